@@ -69,8 +69,13 @@ PageSettingsDialog::PageSettingsDialog(QVX_T_PageLayout& layout, const QString& 
     impl_->frame->setObjectName(QStringLiteral("box_frame"));
     for (const FrameKind& kind : frame_kinds) {
         impl_->frame->addItem(tr(kind.text), kind.flag);
-        if (kind.flag == layout.getFrameFlag()) impl_->frame->setCurrentIndex(impl_->frame->count() - 1);
     }
+    // A stored frame of no kind listed (one that leaves no space) is offered as it is, so that OK keeps it.
+    const int stored_frame = layout.getFrameFlag();
+    if (impl_->frame->findData(stored_frame) < 0) {
+        impl_->frame->addItem(tr("Other frame (%1)").arg(stored_frame), stored_frame);
+    }
+    impl_->frame->setCurrentIndex(impl_->frame->findData(stored_frame));
     form->addRow(tr("Frame:"), impl_->frame);
     impl_->show_foot = new QCheckBox(tr("Foot line:"), page);
     impl_->show_foot->setObjectName(QStringLiteral("check_foot"));

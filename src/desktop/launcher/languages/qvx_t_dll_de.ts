@@ -260,6 +260,10 @@
         <source>ZTV-ING frame</source>
         <translation>ZTV-ING-Rahmen</translation>
     </message>
+    <message>
+        <source>Other frame (%1)</source>
+        <translation>Anderer Rahmen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TLProperties</name>

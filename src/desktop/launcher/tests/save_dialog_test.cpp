@@ -544,6 +544,41 @@ TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
     GetQuorvex()->setProjectFolder(QString());
 }
 
+// A stored frame flag of no listed kind was shown as "No frame" and stored as 0 on OK, though only the foot line
+// was changed.
+TEST_F(SaveDialog, KeepsAStoredFrameOfNoListedKind) {
+    for (const int frame : {5, -1}) {
+        SCOPED_TRACE(frame);
+        CloseQuorvexDef();
+        cache_files({1});
+        GetQuorvex()->setProjectFolder(folder_.filePath("1"));
+        {
+            QFile file(file_of(1));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[S]\nK=1\n[PageLayout]\nFrameFlag=" + QByteArray::number(frame) + "\n");
+        }
+        QString frame_shown;
+        const qvx::testing::ModalAnswer settings({
+            [&frame_shown](QWidget* modal) {
+                frame_shown = modal->findChild<QComboBox*>("box_frame")->currentText();
+                QLineEdit* foot = modal->findChild<QLineEdit*>("edit_foot");
+                foot->setFocus();
+                QTest::keyClicks(foot, "Foot");
+                QTest::mouseClick(modal->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+            },
+            [](QWidget* save) { ok(*save); },
+        });
+        ASSERT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
+        EXPECT_EQ(frame_shown, QStringLiteral("Other frame (%1)").arg(frame));
+        CloseQuorvexDef();
+        QVX_T_PageLayout layout;
+        layout.readFromQuorvexDef(QVX_T_String());
+        EXPECT_EQ(layout.getFrameFlag(), frame);
+        EXPECT_EQ(layout.getFussZeile(), "Foot");
+        GetQuorvex()->setProjectFolder(QString());
+    }
+}
+
 TEST_F(SaveDialog, KeepsWhatAnotherProgramStoredSinceTheDefaultsWereRead) {
     cache_files({1});
     GetQuorvex()->setProjectFolder(folder_.filePath("1"));
