@@ -218,6 +218,34 @@ folgenden Zeichen enthalten: %1</translation>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>The log %1 cannot be shown: %2</source>
+        <translation>Das Protokoll %1 kann nicht angezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>there is no such file.</source>
+        <translation>eine solche Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file.</source>
+        <translation>es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>it is a named pipe, not a file.</source>
+        <translation>es ist eine benannte Pipe, keine Datei.</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file.</source>
+        <translation>es ist ein Gerät, keine Datei.</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file.</source>
+        <translation>es ist ein Socket, keine Datei.</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1).</source>
+        <translation>es kann nicht gelesen werden (%1).</translation>
+    </message>
 </context>
 <context>
     <name>QVX_QT_MessageBox</name>
