@@ -183,9 +183,10 @@ double positiveAngle(const Vector2d& v) {
 }
 
 /// The fewest chords of an arc of `sweep` radians whose chord heights stay within `ratio` times the radius,
-/// for a tolerance `tol` that demands an exact polyline when it is not positive. Each chord spans at most twice
-/// the half angle whose height is the allowed one, so the count is rounded up.
-int chordCount(double sweep, double ratio, double tol) {
+/// for a tolerance `tol` that demands an exact polyline when it is not positive (the most chords then). Each
+/// chord spans at most twice the half angle whose height is the allowed one, so the count is rounded up. None
+/// where a positive tolerance needs more chords than an arc gets.
+std::optional<int> chordCount(double sweep, double ratio, double tol) {
     if (tol <= 0) {
         return max_chords;
     }
@@ -196,7 +197,10 @@ int chordCount(double sweep, double ratio, double tol) {
     if (!(count >= 1)) {
         return 1;  // short arcs, and a sweep of 0
     }
-    return count >= max_chords ? max_chords : static_cast<int>(std::ceil(count));
+    if (!(count <= max_chords)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::ceil(count));
 }
 
 }  // namespace
@@ -426,9 +430,8 @@ Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius
     const double half_length = half.length();
     const Vector2d u = half_length > 0 ? half / half_length : Vector2d(1, 0);  // coinciding ends: an empty arc
     // A half chord beyond the largest double is longer than any radius, which puts the centre at its middle.
-    const double h = std::isfinite(half_length)
-                         ? centre_height(std::abs(radius), half, Vector2d(half_x.error, half_y.error))
-                         : 0.0;
+    const double h =
+        std::isfinite(half_length) ? centre_height(std::abs(radius), half, Vector2d(half_x.error, half_y.error)) : 0.0;
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + half + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);
@@ -635,7 +638,11 @@ bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval&
         return append_finite(out, {m_center, m_center});
     }
     const double sweep = l / m_radius;
-    const int n = chordCount(sweep, l * tol / m_radius, tol);
+    const std::optional<int> chords = chordCount(sweep, l * tol / m_radius, tol);
+    if (!chords) {
+        return false;
+    }
+    const int n = *chords;
     const double first = m_start_angle + sigma * range.start() / m_radius;
     std::vector<Point2d> points;
     for (int i = 0; i <= n; ++i) {

@@ -190,8 +190,10 @@ TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
         {{0.1, -2}, {0.8, -2}, {-3.3e16, 1}, 3},
         {{5, 7}, {5, 7.3}, {6, -1e17}, 1},
         {{0, 0}, {0.7, 0.7}, {3e16, 3e16 + 8}, 4 * std::sqrt(2.0)},
-        {{-1e307, -387715522.06806946}, {2.2598439314554187e299, -387715522.06806946},
-         {-1.0891395151960814e306, 0.8968064903665731}, 387715522.96487594},
+        {{-1e307, -387715522.06806946},
+         {2.2598439314554187e299, -387715522.06806946},
+         {-1.0891395151960814e306, 0.8968064903665731},
+         387715522.96487594},
         {{0.1, 0.2}, {1.1, 3.2}, {1e16, 3e16 + 8}, 2.82475741487964},
         {{0.1, 0.3}, {0.8, 1.0}, {3e16, 3e16 + 8}, 6.356553853264236},
         {{-0.3, 0.1}, {0.4, 0.3}, {-7e300, -2e300}, 3.5403206088395895e+284},
@@ -199,8 +201,10 @@ TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
          {2.8005119234495366e+145, 1.7272428605132433e+146},
          {-8.590989303921186e+233, -5.575430921154448e+234},
          1.6696997082728857e+216},
-        {{0.24580338977940386, 0.4835739785214588}, {0.5903871311313933, 0.8849005675541006},
-         {2.7390591629395535e+233, 3.1901019668198796e+233}, 0.12852392394052647},
+        {{0.24580338977940386, 0.4835739785214588},
+         {0.5903871311313933, 0.8849005675541006},
+         {2.7390591629395535e+233, 3.1901019668198796e+233},
+         0.12852392394052647},
         // A far point's small offset across a line along an axis, lost as the offset was scaled near length 1:
         // each was answered 0.
         {{0, 0}, {2.1e235, 0}, {5.19e248, -7.47e-119}, 7.47e-119},
@@ -382,8 +386,14 @@ TEST(Arc2d, KeepsTheDigitsOfItsCentreFromAChordAndARadiusCloseToHalfIt) {
     const Case cases[] = {
         {{0, 0}, {2, 0}, 1.0000001, {1, 0.00044721360681085435}},
         {{0.3, -1.7}, {2.9, 4.1}, 3.1780497164236747, {1.5999928964426453, 1.2000031843532968}},
-        {{1e200, 3e199}, {-7e199, 2.5e200}, 1.3901438774499549e+200, {1.4999730555274978e+199, 1.3999979179271249e+200}},
-        {{-2.5e-150, 1e-151}, {3.25e-150, -7e-151}, 2.902692715402468e-150, {3.75000979787564e-151, -2.9999295777688372e-151}},
+        {{1e200, 3e199},
+         {-7e199, 2.5e200},
+         1.3901438774499549e+200,
+         {1.4999730555274978e+199, 1.3999979179271249e+200}},
+        {{-2.5e-150, 1e-151},
+         {3.25e-150, -7e-151},
+         2.902692715402468e-150,
+         {3.75000979787564e-151, -2.9999295777688372e-151}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -570,7 +580,8 @@ TEST(Arc2d, GivesNoStationBeyondTheLargestDoubleButItsEnd) {
 
     const Arc2d unit({0, 0}, {1, 0}, {0, 1});
     for (const Arc2d* a : {&arc, &unit}) {
-        for (const double station : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+        for (const double station :
+             {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
             EXPECT_FALSE(a->eval(station, p, t));
         }
     }
@@ -717,11 +728,8 @@ TEST(Arc2d, GivesNoPointOfAnArcMadeOfValuesThatAreNoNumbers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Arc2d arcs[] = {
-        Arc2d({0, 0}, Vector2d(1, inf), 0, 1),
-        Arc2d({nan, 0}, Vector2d(1, 0), 0, 1),
-        Arc2d({0, 0}, {1, 1}, nan),
-        Arc2d({0, 0}, {nan, 1}, {1, 0}),
-        Arc2d({nan, 0}, {1, 1}, {1, 0}),
+        Arc2d({0, 0}, Vector2d(1, inf), 0, 1), Arc2d({nan, 0}, Vector2d(1, 0), 0, 1), Arc2d({0, 0}, {1, 1}, nan),
+        Arc2d({0, 0}, {nan, 1}, {1, 0}),       Arc2d({nan, 0}, {1, 1}, {1, 0}),
     };
     for (const Arc2d& arc : arcs) {
         SCOPED_TRACE(testing::Message() << arc.center().x() << " " << arc.center().y() << " r " << arc.radius());
@@ -1021,6 +1029,38 @@ TEST(Arc2d, KeepsEveryChordHeightWithinTheTolerance) {
             }
         }
     }
+}
+
+TEST(Arc2d, GivesNoPolygonWhereTheToleranceNeedsMoreChordsThanAnArcGets) {
+    // A unit half circle needs pi / (2 acos(1 - pi tol)) chords: 886 for 5e-7, 1,981 for 1e-7. Cut at 1,000
+    // chords, the polyline left the circle by 1.2e-6 where 3.1e-7 was allowed, with success, alone and in a chain.
+    const auto half = Arc2d::create({0, 0}, {1, 0}, {-1, 0});
+    PolyCurve2dMaker maker;
+    maker.line_to({1, 0}).arc_to({0, 0}, {-1, 0});
+    for (const Curve2d* curve :
+         {static_cast<const Curve2d*>(half.get()), static_cast<const Curve2d*>(&maker.curve())}) {
+        for (const double tol : {1e-7, 1e-12, 1e-320}) {
+            SCOPED_TRACE(tol);
+            std::vector<Point2d> points{Point2d(7, 7)};
+            EXPECT_FALSE(curve->getPolygonalApproximation(points, tol));
+            EXPECT_EQ(points.size(), 1u);
+        }
+        std::vector<Point2d> points;
+        ASSERT_TRUE(curve->getPolygonalApproximation(points, 5e-7));
+        double highest = 0;
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (std::abs(points[k - 1].distanceTo({0, 0}) - 1) < 1e-12) {  // a chord of the arc
+                const double c = points[k].distanceTo(points[k - 1]);
+                highest = std::max(highest, 1 - std::sqrt(1 - c * c / 4));
+            }
+        }
+        EXPECT_GT(highest, 0);
+        EXPECT_LE(highest, 5e-7 * pi * (1 + 1e-9));
+    }
+    std::vector<Point2d> points;
+    EXPECT_FALSE(half->getPolygonalApproximation(points, Interval(0, pi), 1e-7));
+    ASSERT_TRUE(half->getPolygonalApproximation(points, Interval(0, pi), 0));
+    EXPECT_EQ(points.size(), 1001u);  // a tolerance of 0 asks for the finest polyline
 }
 
 TEST(Arc2d, TransformsIntoTheImageCircle) {

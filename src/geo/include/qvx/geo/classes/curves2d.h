@@ -155,7 +155,8 @@ class Arc2d final : public Curve2d {
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
     /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
     /// not finite, whose distance is beyond the largest double, or whose foot within the arc has a station beyond
-    /// it, and for an arc made of values that are no numbers: false, with nothing written. The end of an arc longer than the largest double has the station `length()`.
+    /// it, and for an arc made of values that are no numbers: false, with nothing written. The end of an arc longer
+    /// than the largest double has the station `length()`.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Not supported: false, outputs untouched.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
@@ -168,8 +169,9 @@ class Arc2d final : public Curve2d {
     void transform(const Xform& x) override;
     /// Points on the circle over `range` (arc parameters) with chords whose height is at most `tol` times the
     /// range's length: at least one chord, at most 1000; 1000 for a tolerance <= 0. False, with nothing
-    /// appended, for a range whose start or length is not finite, or where a point is not, for a tolerance
-    /// that is not a number, and for an arc made of values that are no numbers.
+    /// appended, where a positive tolerance needs more than 1000 chords, for a range whose start or length is
+    /// not finite, or where a point is not, for a tolerance that is not a number, and for an arc made of values
+    /// that are no numbers.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 

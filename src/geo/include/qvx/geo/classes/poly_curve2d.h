@@ -67,7 +67,7 @@ class PolyCurve2d : public Curve2d {
     /// Not supported: false.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     /// The segments' polylines appended in order, each joint taken once. False, with nothing appended, where
-    /// a segment gives none (a range or size that is not finite).
+    /// a segment gives none (a range or size that is not finite, or a tolerance an arc cannot meet).
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 
   private:
