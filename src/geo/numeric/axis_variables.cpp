@@ -1,10 +1,12 @@
 #include "qvx/geo/numeric/axis_variables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -216,6 +218,33 @@ bool cache_variables(q::Database& work, q::Key key, const std::vector<q::Record>
     }
 }
 
+// The axis-variable segments among `records` that hold their value, in the order they take effect: in record
+// order, but each variable's own segments by their starts, so that its segment from the largest start reached
+// is set last. The variables keep their places, as a formula may use those set before it.
+std::vector<records::AxisVariable> segments_by_start(const std::vector<q::Record>& records) {
+    std::vector<records::AxisVariable> segments;
+    std::map<std::array<q::Word, 4>, std::vector<std::size_t>> places;
+    for (const q::Record& record : records) {
+        if (is_variable(record) && records::holds_axis_variable_value(record)) {
+            segments.push_back(layout_of<records::AxisVariable>(record));
+            places[std::to_array(segments.back().name)].push_back(segments.size() - 1);
+        }
+    }
+    for (const auto& [name, at] : places) {
+        std::vector<records::AxisVariable> own;
+        for (const std::size_t place : at) {
+            own.push_back(segments[place]);
+        }
+        std::ranges::stable_sort(own, [](const records::AxisVariable& a, const records::AxisVariable& b) {
+            return records::axis_variable_before(a.name, a.start, b.name, b.start);
+        });
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            segments[at[k]] = own[k];
+        }
+    }
+    return segments;
+}
+
 }  // namespace
 
 int GAXVAR_EVAL(int database, int axis, float station) {
@@ -242,11 +271,7 @@ int GAXVAR_EVAL(int database, int axis, float station) {
     publish_inclinations(axis, station, right, left);
 
     int count = 0;
-    for (const q::Record& record : *records) {
-        if (!is_variable(record) || !records::holds_axis_variable_value(record)) {
-            continue;
-        }
-        const auto segment = layout_of<records::AxisVariable>(record);
+    for (const records::AxisVariable& segment : segments_by_start(*records)) {
         // A start that is not a number (a damaged record) is never reached, nor is any start from such a station.
         if (!(segment.start <= station + segment_start_margin)) {
             continue;

@@ -295,10 +295,7 @@ void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
 }
 
 bool variable_order(const AxisVariableEntry& a, const AxisVariableEntry& b) {
-    if (a.name != b.name) {
-        return a.name < b.name;
-    }
-    return a.vs0 < b.vs0;
+    return records::axis_variable_before(a.name, a.vs0, b.name, b.vs0);
 }
 
 /// The positions (from 1) of the first and last variable segment of `name`; blanks the name when none has it.
@@ -548,7 +545,8 @@ CurveRead curve_read_in_axis(const std::vector<q::Record>& stored, int type) {
     }
     // As `set_lists` completes them: knots missing at the end read as 0.
     const auto knot_count = std::max<std::size_t>(
-        gathered.knots.size(), static_cast<std::size_t>(std::max(gathered.degree + gathered.control_point_count - 1, 0)));
+        gathered.knots.size(),
+        static_cast<std::size_t>(std::max(gathered.degree + gathered.control_point_count - 1, 0)));
     gathered.knots.resize(knot_count, 0.0);
     Bounds bounds(unbounded);
     CurveRead read{gathered.degree, std::move(gathered.knots), 3, {}};

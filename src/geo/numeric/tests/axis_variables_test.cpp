@@ -577,20 +577,29 @@ TEST_F(AxisVariables, RenewalReportsASplineRunItCannotSetUpAndKeepsItsRecords) {
     }
 }
 
-TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
-    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
-    database().append(key, record_of(segment("W", 10, 0, {100, 2})));
-    database().append(key, record_of(formula_segment("G", 0, "W+S_ACT")));
-    struct Case {
-        float station;
-        int count;
-        double w;
-    };
-    for (const Case& c : {Case{5, 2, 6}, Case{10, 3, 100}, Case{20, 3, 120}}) {
-        SCOPED_TRACE(c.station);
-        EXPECT_EQ(GAXVAR_EVAL(index_, axis, c.station), c.count);
-        EXPECT_EQ(*variable("W"), c.w);
-        EXPECT_EQ(*variable("G"), c.w + c.station);
+TEST_F(AxisVariables, EvaluationTakesTheSegmentFromTheLargestStartReachedAndFormulas) {
+    // Segments were set in record order: W from 10 stored before W from 0 gave 21 at station 20, where the
+    // segment from 10 gives 120 and the axis reader, which orders them by start, takes that one.
+    const AxisVariable from_0 = segment("W", 0, 0, {1, 1});
+    const AxisVariable from_10 = segment("W", 10, 0, {100, 2});
+    for (const bool stored_by_start : {true, false}) {
+        SCOPED_TRACE(stored_by_start);
+        const std::vector<q::Record> records{
+            record_of(stored_by_start ? from_0 : from_10), record_of(segment("V", 0, 0, {7})),
+            record_of(stored_by_start ? from_10 : from_0), record_of(formula_segment("G", 0, "W+S_ACT"))};
+        database().replace(key, records);
+        struct Case {
+            float station;
+            int count;
+            double w;
+        };
+        for (const Case& c : {Case{5, 3, 6}, Case{10, 4, 100}, Case{20, 4, 120}}) {
+            SCOPED_TRACE(c.station);
+            EXPECT_EQ(GAXVAR_EVAL(index_, axis, c.station), c.count);
+            EXPECT_EQ(*variable("W"), c.w);
+            EXPECT_EQ(*variable("V"), 7);
+            EXPECT_EQ(*variable("G"), c.w + c.station);
+        }
     }
     q::variables().clear();
     EXPECT_EQ(GAXVAR_EVAL(index_, axis, -5), 0);

@@ -33,8 +33,9 @@ inline constexpr int refresh_caches = -901;
 /// - "INCR" and "INCL": the right and left cross inclinations (radians) interpolated linearly between the
 ///   placement records around the station (held beyond the ends), when any record gives one and the station
 ///   is a number;
-/// - every variable segment starting at or before the station (within 1e-6), in record order, so a later
-///   segment of a variable overwrites an earlier one: a cubic in single precision, or a formula (which may
+/// - every variable segment starting at or before the station (within 1e-6), in record order but each
+///   variable's segments by their starts (as the axis reader orders them), so that its segment from the
+///   largest start reached gives its value: a cubic in single precision, or a formula (which may
 ///   use "S_ACT" and the variables set before it; a failed one is reported and skipped, as is a cubic
 ///   without a finite value). A start or a station that is not a number reaches no segment.
 /// Answers the number of segment values set. Records that cannot be read, or copies of them that cannot be

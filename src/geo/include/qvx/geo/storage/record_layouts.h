@@ -6,6 +6,7 @@
 // aggregates: a new record starts value-initialised ({}) with its kind set.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +79,21 @@ inline constexpr Word end_slope_given = 1;    ///< bit 0
 inline constexpr Word start_slope_given = 2;  ///< bit 1
 inline constexpr Word element_divisor = 32;
 }  // namespace variable_type
+
+/// Whether the axis-variable segment of `name` from `start` takes effect before the one of `other_name` from
+/// `other_start`: by name, then by start, so that of a variable's segments the one from the largest start at or
+/// below a station gives its value there, whatever their order in the database. A start that is no number comes
+/// last.
+inline bool axis_variable_before(std::span<const Word, 4> name, double start, std::span<const Word, 4> other_name,
+                                 double other_start) {
+    if (!std::ranges::equal(name, other_name)) {
+        return std::ranges::lexicographical_compare(name, other_name);
+    }
+    if (std::isnan(start) || std::isnan(other_start)) {
+        return !std::isnan(start);
+    }
+    return start < other_start;
+}
 
 /// Whether an axis-variable segment holds the words of its value: its cubic up to the last coefficient or, for a
 /// formula segment, its value's formula to the end, whose missing characters would make another formula. A
