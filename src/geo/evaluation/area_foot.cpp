@@ -12,9 +12,8 @@
 
 #include "area_lines.h"
 #include "plane_coordinates.h"
-
-#include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/area_item.h"
@@ -170,8 +169,8 @@ struct Probe {
 
 /// Frees a parameter resting on a bound where the distance shortens into the rectangle along it: at a pole
 /// of a sphere, where the search may stop, the foot lies away from the bound.
-void release_driven_inwards(const SolverLimits<2>& limits, Options options, double tol,
-                            const std::array<double, 2>& x, Probe& probe) {
+void release_driven_inwards(const SolverLimits<2>& limits, Options options, double tol, const std::array<double, 2>& x,
+                            Probe& probe) {
     if (options.station_handling() != 0) {
         return;
     }
@@ -183,8 +182,7 @@ void release_driven_inwards(const SolverLimits<2>& limits, Options options, doub
         const bool flattened = length(tangents[index]) * (high - low) <= tol;
         const double slope = probe.gradient[index];
         const bool inwards = (x[index] <= low + margin && slope < 0) || (x[index] >= high - margin && slope > 0);
-        if (!probe.free[index] && !flattened && inwards &&
-            std::abs(slope) > tol * length(tangents[index])) {
+        if (!probe.free[index] && !flattened && inwards && std::abs(slope) > tol * length(tangents[index])) {
             probe.free[index] = true;
         }
     }
@@ -282,9 +280,24 @@ std::vector<Placement> placements_on_bounds(const Probe& probe, const SolverLimi
     return placements;
 }
 
+/// A step down the distance along the free parameters, for a place where the distance curves downward and has
+/// no Newton step: it moves the point on the area by as far as the point lies from it. None where the distance
+/// has no slope along them.
+std::optional<std::array<double, 2>> descent_step(const Probe& probe) {
+    const std::array<double, 2> down{probe.free[0] ? -probe.gradient[0] : 0.0,
+                                     probe.free[1] ? -probe.gradient[1] : 0.0};
+    const double move = length(down[0] * probe.at.du + down[1] * probe.at.dv);
+    const double scale = std::sqrt(probe.value) / move;
+    if (!(move > 0) || !std::isfinite(scale)) {
+        return std::nullopt;
+    }
+    return std::array<double, 2>{down[0] * scale, down[1] * scale};
+}
+
 /// Newton steps from the solver's end `x` while a step moves the point on the area by more than the settled
 /// share of `tol`, each halved until it does not lengthen the distance, else the first of the places on the
-/// rectangle's edges that does not: the last place reached, or nothing where the area cannot be evaluated
+/// rectangle's edges that does not, else, where the distance curves downward, a step down it halved likewise:
+/// the last place reached, or nothing where the area cannot be evaluated
 /// at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps
 /// taken added to `iterations`.
 std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
@@ -301,14 +314,18 @@ std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Opt
     for (int taken = 0; here && !(here->step && here->move <= settled_share * tol) && taken < most_settling_steps;
          ++taken) {
         int cut = 0;
-        std::optional<Probe> there;
-        if (here->step) {
-            std::array<double, 2> step = *here->step;
-            for (int halved = 0; !there && halved <= most_step_halvings; ++halved) {
+        const auto halved_along = [&](std::array<double, 2> step) {
+            std::optional<Probe> found;
+            for (int halved = 0; !found && halved <= most_step_halvings; ++halved) {
                 cut = 0;
-                there = nearer(stepped(here->x, step, limits, options, cut));
+                found = nearer(stepped(here->x, step, limits, options, cut));
                 step = {step[0] / 2, step[1] / 2};
             }
+            return found;
+        };
+        std::optional<Probe> there;
+        if (here->step) {
+            there = halved_along(*here->step);
         }
         if (!there) {
             for (const Placement& placement : placements_on_bounds(*here, limits, options)) {
@@ -318,6 +335,9 @@ std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Opt
                     break;
                 }
             }
+        }
+        if (const std::optional<std::array<double, 2>> down = descent_step(*here); !there && !here->step && down) {
+            there = halved_along(*down);
         }
         if (!there) {
             break;
@@ -428,7 +448,8 @@ Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol
             QDB_GEO_GAR_STARTPOINT(end, {limits[0], limits[1], limits[2], limits[3]}, point);
         u = start[0];
         v = start[1];
-    } else if (end.type == AreaType::rotation && end.parameters.size() >= area_lines::rotation_parameter_count && !start_given) {
+    } else if (end.type == AreaType::rotation && end.parameters.size() >= area_lines::rotation_parameter_count &&
+               !start_given) {
         if (options.has(Options::unclamped)) {
             const double half_turn = std::numbers::pi * end.parameters[13];
             limits[2] -= half_turn;
@@ -444,8 +465,8 @@ Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol
 void trace(const Area* area, Options options, const Vec3& point, double u, double v, double tol,
            const Outcome& outcome) {
     const bool failed = is_failure(outcome.code);
-    TraceLine line = TraceLine::search("QDB_GEO_GARLOT", failed ? "ERROR: GAR" : "GAR", area ? area->nr : 0,
-                                       options.word());
+    TraceLine line =
+        TraceLine::search("QDB_GEO_GARLOT", failed ? "ERROR: GAR" : "GAR", area ? area->nr : 0, options.word());
     if (failed) {
         line.real("GLTOL=", tol);
     }

@@ -408,8 +408,8 @@ TEST_F(AreaFoot, AnswersTheFootOfAFarPointAndOfOneWhereAProjectionFoldsTheArea) 
             double distance;  ///< to the sphere of radius 5 about the origin, or to its disc seen along x
         };
         for (const Case& test : {Case{Options(0), point, far - 5}, Case{Options(12), beside_rim, rim - 5}}) {
-            SCOPED_TRACE(testing::Message() << test.options.word() << ": " << test.point.x << " " << test.point.y
-                                            << " " << test.point.z);
+            SCOPED_TRACE(testing::Message()
+                         << test.options.word() << ": " << test.point.x << " " << test.point.y << " " << test.point.z);
             double u = 0;
             double v = 0;
             double distance = 0;
@@ -570,6 +570,39 @@ TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAP
     }
 }
 
+TEST_F(AreaFoot, LeavesAnEdgeOfTheRectangleWhereTheDistanceCurvesDownwardAcrossIt) {
+    // In the elevation that drops x the patch's distance from (-1.003, -0.502, 2.901) falls from the edge v = -2
+    // into the rectangle but curves downward there: the solver held v on the edge, no Newton step led off it,
+    // and a start on the edge answered 128. The nearest point of a dense sample of the elevated patch bounds
+    // the foot's distance from above.
+    QDB_GEO_DATA_INIT(0);
+    const std::shared_ptr<Area> patch =
+        patch_between(1000011, 2, {Vec3{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}, Vec3{2, -1, 0.5}, Vec3{2, 3, 1});
+    ASSERT_TRUE(patch);
+    const Options elevation(12);
+    const Vec3 point{-1.0029141902923584, -0.50217318534851074, 2.901495635509491};
+    const Vec3 seen{0, point.y, point.z};
+    double nearest = std::numeric_limits<double>::max();
+    constexpr int steps = 400;
+    for (int i = 0; i <= steps; ++i) {
+        for (int j = 0; j <= steps; ++j) {
+            AreaPoint at;
+            ASSERT_EQ(QDB_GEO_GAREA8(patch.get(), elevation, -2 + 4.0 * i / steps, -2 + 4.0 * j / steps, {}, at), 0);
+            nearest = std::min(nearest, length(Vec3{0, at.point.y, at.point.z} - seen));
+        }
+    }
+    for (const std::array<double, 2> start :
+         {std::array{-1.5367625451004034, -2.0}, std::array{0.5, -2.0}, std::array{-2.0, -2.0}}) {
+        SCOPED_TRACE(testing::Message() << start[0] << " " << start[1]);
+        double u = start[0];
+        double v = start[1];
+        double distance = 0;
+        ASSERT_LT(QDB_GEO_GARLOT8(patch.get(), Options(12 | Options::start_value_mode), point, u, v, &distance), 128);
+        EXPECT_LE(distance, nearest + 1e-9);
+        EXPECT_NEAR(v, -1.0073, 1e-4);
+    }
+}
+
 TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     const auto area = quarter_cylinder(1);
     double u = 0.9;
@@ -586,9 +619,9 @@ TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     u = 5;
     v = 0.1;
     const Vec3 beside{3, 7 * std::cos(4.0), 7 * std::sin(4.0)};
-    EXPECT_EQ(QDB_GEO_GARLOT8(turned.get(), Options(Options::unclamped | Options::start_value_mode), beside, u, v,
-                              &distance),
-              0);
+    EXPECT_EQ(
+        QDB_GEO_GARLOT8(turned.get(), Options(Options::unclamped | Options::start_value_mode), beside, u, v, &distance),
+        0);
     EXPECT_NEAR(distance, 2, 1e-9);
     EXPECT_NEAR(u, 3, 1e-9);
     EXPECT_NEAR(v, 4 - 2 * pi, 1e-9);
@@ -603,10 +636,12 @@ TEST_F(AreaFoot, TracesTheFootWithTheSearchesSwitch) {
     QDB_GEO_GARLOT8(nullptr, Options(0), {3, 2, 1}, u, v);
     geometry_store().debug = 0;
     ASSERT_EQ(printed().size(), 2u);
-    EXPECT_EQ(printed()[0], "QDB_GEO_GARLOT  : GAR=       7 MODE=  0: XYZ=     3.000     2.000     1.000 S=     3.000 "
-                            "T=     2.000 DIST=     0.000 ITER=  0 IER=   0");
-    EXPECT_EQ(printed()[1], "QDB_GEO_GARLOT  : ERROR: GAR=       0 MODE=  0: GLTOL=     0.000 XYZ=     3.000     "
-                            "2.000     1.000 S=     0.000 T=     0.000 DST=     0.000 ITER=   0 IER= 128");
+    EXPECT_EQ(printed()[0],
+              "QDB_GEO_GARLOT  : GAR=       7 MODE=  0: XYZ=     3.000     2.000     1.000 S=     3.000 "
+              "T=     2.000 DIST=     0.000 ITER=  0 IER=   0");
+    EXPECT_EQ(printed()[1],
+              "QDB_GEO_GARLOT  : ERROR: GAR=       0 MODE=  0: GLTOL=     0.000 XYZ=     3.000     "
+              "2.000     1.000 S=     0.000 T=     0.000 DST=     0.000 ITER=   0 IER= 128");
 }
 
 TEST_F(AreaFoot, InSinglePrecisionRefusesOnlyADistanceBeyondTheLargestFloat) {
