@@ -147,6 +147,13 @@ struct BoundState {
     int cut_bits = 0;
 };
 
+// The result's bit of unknown `index` cut at a bound; none from the seventh unknown on, whose bit would read as
+// a failure.
+int reported_cut(std::size_t index) {
+    const int bit = solver_status::cut_at_bound(static_cast<int>(index));
+    return bit < solver_status::failed ? bit : 0;
+}
+
 // The step from `at`: Newton's where it is taken, else a fallback, with the held unknowns kept in place (their
 // gradient zeroed in `at`, as the later fallback steps read it) and cut at the bounds where they are enforced.
 // False where an unknown was pushed against a bound too often, which ends the solve.
@@ -173,7 +180,7 @@ bool bounded_step(Iterate<N>& at, const Bounds<N>& bounds, bool enforce_bounds, 
                 return false;
             }
             ++state.lower_cuts[i];
-            state.cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+            state.cut_bits |= reported_cut(i);
             step[i] = bounds.lower[i] - at.x[i];
         }
         if (step[i] > bounds.upper[i] - at.x[i] + at.tolerance) {
@@ -181,7 +188,7 @@ bool bounded_step(Iterate<N>& at, const Bounds<N>& bounds, bool enforce_bounds, 
                 return false;
             }
             ++state.upper_cuts[i];
-            state.cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+            state.cut_bits |= reported_cut(i);
             step[i] = bounds.upper[i] - at.x[i];
         }
         if (state.lower_cuts[i] > freezing_cuts || state.upper_cuts[i] > freezing_cuts) {

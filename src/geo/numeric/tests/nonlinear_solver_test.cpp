@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -175,6 +176,41 @@ TEST(Solver, FindsTheLeastValueWithAnUnknownFixedOrItsBoundsGivenTheOtherWayRoun
     EXPECT_LT(solved.status, solver_status::failed);
     EXPECT_EQ(x[0], 2);
     EXPECT_EQ(solved.objective, 1);
+}
+
+TEST(Solver, ReportsACutOfTheSeventhUnknownOrLaterAsNoFailure) {
+    // The bit of the seventh unknown is 128, the failure status: a solve of 7 or 8 unknowns whose last were cut
+    // at a bound answered a failure, where it had found the least value on the bounds.
+    class Bowl8 : public QDB_GEOX_SOLVER<8> {
+      public:
+        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+            value = 0;
+            hessian = {};
+            for (std::size_t i = 0; i < 8; ++i) {
+                value += (x[i] - 5) * (x[i] - 5);
+                gradient[i] = 2 * (x[i] - 5);
+                hessian[i * 9] = 2;
+            }
+            return 0;
+        }
+    } bowl;
+    const struct {
+        double upper_of_the_first_six;
+        int status;
+    } cases[] = {{1, 126}, {10, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.upper_of_the_first_six);
+        SolverLimits<8> limits{};
+        for (std::size_t i = 0; i < 8; ++i) {
+            limits[2 * i + 1] = i < 6 ? row.upper_of_the_first_six : 1;
+        }
+        std::array<double, 8> x{};
+        const SolverResult solved = QDB_GEOX_SOLVE(bowl, 0, x, limits, 1e-12);
+        EXPECT_EQ(solved.status, row.status);
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_NEAR(x[i], i < 6 ? std::min(row.upper_of_the_first_six, 5.0) : 1, 1e-6);
+        }
+    }
 }
 
 TEST(Solver, OnlyPicksTheLargestValueInThatMode) {

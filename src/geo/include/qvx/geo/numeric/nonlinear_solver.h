@@ -23,7 +23,8 @@ namespace solver_status {
 inline constexpr int failed = 128;
 /// The last factorised Hessian had a determinant below the caller's tolerance (a flat extremum).
 inline constexpr int flat = 1;
-/// The bit of unknown `index` (from 0): its step was cut at a bound at least once.
+/// The bit of unknown `index` (from 0): its step was cut at a bound at least once. A solve reports it for the
+/// first six unknowns only: from the seventh on it would read as a failure.
 constexpr int cut_at_bound(int index) {
     return 1 << (index + 1);
 }
