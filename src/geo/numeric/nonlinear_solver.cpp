@@ -95,6 +95,9 @@ template <int N>
 Values<N> fallback_step(const Iterate<N>& at, const Bounds<N>& bounds) {
     const double gradient_norm = norm<N>(at.gradient);
     Values<N> step{};
+    if (!(gradient_norm > 0)) {
+        return step;  // no slope to follow, as where every unknown with one is held on a bound
+    }
     if (at.iteration == 1) {
         for (std::size_t i = 0; i < N; ++i) {
             step[i] = -(at.gradient[i] / gradient_norm) * fallback_step_fraction * bounds.smallest_width;

@@ -603,6 +603,30 @@ TEST_F(AreaFoot, LeavesAnEdgeOfTheRectangleWhereTheDistanceCurvesDownwardAcrossI
     }
 }
 
+TEST_F(AreaFoot, FindsTheFootAtAnEndOfAQuarterCylinderSeenInPlan) {
+    // In plan the quarter cylinder is its arc of radius 5, along which v moves nothing. A point beyond the arc's
+    // ends, whose start on the grid lay on the end, failed with 129: held there the solver had no slope left.
+    const auto cylinder = quarter_cylinder(1);
+    const struct {
+        Vec3 point;
+        double u;
+        double distance;
+    } cases[] = {
+        {{2.08601, -0.742425, 0.543496}, 0, std::hypot(5 - 2.08601, 0.742425)},
+        {{-0.742425, 2.08601, 7}, 1, std::hypot(5 - 2.08601, 0.742425)},
+        {{3, -4, 2}, 0, std::hypot(2.0, 4.0)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.point.x);
+        double u = 0.5;
+        double v = 0.5;
+        double distance = 0;
+        ASSERT_EQ(QDB_GEO_GARLOT8(cylinder.get(), Options(4), row.point, u, v, &distance), area_foot_code::held_u);
+        EXPECT_EQ(u, row.u);
+        EXPECT_NEAR(distance, row.distance, 1e-9);
+    }
+}
+
 TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     const auto area = quarter_cylinder(1);
     double u = 0.9;

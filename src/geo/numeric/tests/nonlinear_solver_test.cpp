@@ -178,6 +178,32 @@ TEST(Solver, FindsTheLeastValueWithAnUnknownFixedOrItsBoundsGivenTheOtherWayRoun
     EXPECT_EQ(solved.objective, 1);
 }
 
+TEST(Solver, EndsOnABoundWhereTheOtherUnknownMovesNothing) {
+    // (u + 1)², which v does not enter, from u on its lower bound: with u held there no slope was left, the
+    // gradient step divided 0 by 0, and the solve evaluated at no number and failed.
+    class Trough : public QDB_GEOX_SOLVER<2> {
+      public:
+        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+            if (!std::isfinite(x[0]) || !std::isfinite(x[1])) {
+                return solver_status::failed;
+            }
+            value = (x[0] + 1) * (x[0] + 1);
+            gradient = {2 * (x[0] + 1), 0};
+            hessian = {2, 0, 0, 0};
+            return 0;
+        }
+    } trough;
+    for (const double u : {0.0, 0.5}) {
+        SCOPED_TRACE(u);
+        std::array<double, 2> x = {u, 0.25};
+        const SolverResult solved = QDB_GEOX_SOLVE(trough, 0, x, SolverLimits<2>{0, 1, 0, 1}, 1e-12);
+        EXPECT_LT(solved.status, solver_status::failed);
+        EXPECT_EQ(x[0], 0);
+        EXPECT_EQ(x[1], 0.25);
+        EXPECT_EQ(solved.objective, 1);
+    }
+}
+
 TEST(Solver, ReportsACutOfTheSeventhUnknownOrLaterAsNoFailure) {
     // The bit of the seventh unknown is 128, the failure status: a solve of 7 or 8 unknowns whose last were cut
     // at a bound answered a failure, where it had found the least value on the bounds.
