@@ -64,6 +64,17 @@ std::optional<PageRange> chosen_pages(const QVX_QT_IntEdit& from_edit, const QVX
     return PageRange{from, std::max(from, to_edit.value())};
 }
 
+// Shows `page` in a range edit that holds another number: a page raised to the document's first, lowered to the
+// smaller page of a reversed range, or a to raised to the from page. An edit left empty or holding only a sign
+// stays so, as "Pages:" reads it as the document's first page, or as the from page.
+void show_printed_page(QVX_QT_IntEdit& edit, int page) {
+    bool number = false;
+    const int typed = edit.text().toInt(&number, 10);
+    if (number && typed != page) {
+        edit.setValue(page);
+    }
+}
+
 }  // namespace
 
 FromToEdit::FromToEdit(QAbstractButton* pagesRadio, QWidget* parent, const char* name)
@@ -225,9 +236,8 @@ bool QVX_QT_PrintDialog::hand_range_to_printer() {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(pages->first, pages->last);
         // What is shown is what prints, and what the caller reads back.
-        if (pages->first < impl_->from->value()) {
-            impl_->from->setValue(pages->first);
-        }
+        show_printed_page(*impl_->from, pages->first);
+        show_printed_page(*impl_->to, pages->last);
     }
     return true;
 }

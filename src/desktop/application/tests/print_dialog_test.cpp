@@ -459,6 +459,46 @@ TEST_F(PrintDialog, PrintsTheSmallerPageOfARangeTypedInReverse) {
     }
 }
 
+// The edits show the range printed wherever the typed numbers are moved: a from below the document's first page
+// raised to it, a to below the from page raised to that, with or without a turn of the paper; an empty edit stays
+// empty.
+TEST_F(PrintDialog, ShowsTheRangePrintedWhereTheTypedPagesAreRaised) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int first;
+        int last;
+        const char* shown_from;
+        const char* shown_to;
+    };
+    const Case cases[] = {
+        {"0", "0", 1, 1, "1", "1"},  {"-4", "5", 1, 5, "1", "5"}, {"6", "2", 2, 2, "2", "2"},
+        {"5", "0", 1, 1, "1", "1"},  {"", "0", 1, 1, "", "1"},    {"3", "", 3, 3, "3", ""},
+        {"0", "-3", 1, 1, "1", "1"},
+    };
+    for (const bool turned : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(testing::Message() << each.from << " to " << each.to << (turned ? ", turned" : ""));
+            DialogOnPages pages(12);
+            ASSERT_NO_FATAL_FAILURE(pages.show());
+            pages.type_range(each.from, each.to);
+            if (turned) {
+                ASSERT_NO_FATAL_FAILURE(pages.turn_to("radio_quer"));
+            }
+            pages.print();
+            EXPECT_EQ(printer().fromPage(), each.first);
+            EXPECT_EQ(printer().toPage(), each.last);
+            EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_from")->text().toStdString(), each.shown_from);
+            EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_to")->text().toStdString(), each.shown_to);
+            int from = 0;
+            int to = 0;
+            pages.dialog.getFromTo(from, to);
+            EXPECT_EQ(from, QString(each.shown_from).toInt());
+            EXPECT_EQ(to, QString(each.shown_to).toInt());
+        }
+    }
+}
+
 // Each turn cuts the range the user typed to the document's pages as prepared anew on that paper, not the range an
 // earlier turn cut: on paper that holds the pages again they all come back.
 TEST_F(PrintDialog, CutsTheTypedRangeAnewOnEveryTurnOfThePaper) {
