@@ -3,6 +3,7 @@
 // The vertices that a rounded or chamfered polygon corner left in a section: loading and saving pass over
 // them alike.
 
+#include <algorithm>
 #include <bit>
 
 #include "qvx/h/sections/section_layouts.h"
@@ -51,5 +52,14 @@ class GeneratedVertices {
     Word mask_ = 0;
     Word previous_flags_ = 0;
 };
+
+/// The kind under which a polygon vertex is entered in the reference table and looked up again: in a generated
+/// section (generation mark 1) its polygon's number, at most 99, else the vertex type. A vertex of polygon 0 takes
+/// the vertex type too: kind 0 stands for a lookup by name among all items, which takes no turn of the table's
+/// sequence, so the next item would be handed the vertex's entries.
+inline Word vertex_kind(int generation_mark, int polygon) {
+    constexpr Word vertex_type = 101;
+    return generation_mark == 1 && polygon != 0 ? std::min(polygon, 99) : vertex_type;
+}
 
 }  // namespace qvx::h::sections

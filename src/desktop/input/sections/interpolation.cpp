@@ -153,7 +153,7 @@ Outcome polygon_vertex(Pairing& run, Word number) {
     if ((flags & 64) != 0) {
         number = 0;
     }
-    const Word kind = run.state.generation_mark == 1 ? std::min(run.vertices.polygon(), 99) : 101;
+    const Word kind = vertex_kind(run.state.generation_mark, run.vertices.polygon());
     const int rounded_flag = flags & 32;
     if (!look_up(run, kind, number, std::span<const Match>(point_matches).first(1))) {
         return Outcome::record_mismatch;

@@ -284,9 +284,7 @@ bool vertex_counts(LoadRun& run, Word& type, Word& number) {
     if ((flags & 64) != 0) {
         number = 0;
     }
-    if (run.state.generation_mark == 1) {
-        type = std::min(run.vertices.polygon(), 99);
-    }
+    type = vertex_kind(run.state.generation_mark, run.vertices.polygon());
     return true;
 }
 

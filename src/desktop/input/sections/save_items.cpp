@@ -42,9 +42,7 @@ Fate polygon_vertex(SaveRun& run) {
     if ((flags & 64) != 0) {
         run.working_name = 0;
     }
-    if (run.state.generation_mark == 1) {
-        run.lookup_type = std::min(polygon, 99);
-    }
+    run.lookup_type = vertex_kind(run.state.generation_mark, polygon);
     if (run.reference()) {
         look_up(run, 0, 4, 5);
         look_up(run, -1, 6, 0, 0, 0, &run.word(2));

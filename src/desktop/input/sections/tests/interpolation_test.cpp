@@ -75,6 +75,24 @@ TEST_F(Interpolation, AnEndSectionsPlateHalfTakesNoStartLeftByTheStartSection) {
     EXPECT_TRUE(process.messages().empty());
 }
 
+// A vertex outside any polygon (polygon 0) is paired in the table's turn like every item, where the point after it
+// was paired with the vertex's entry, which took the point's end values, and the sections were refused as unlike.
+TEST_F(Interpolation, PairsTheItemAfterAVertexOfPolygonZeroWithItsOwnEntry) {
+    for (const int polygon : {0, 1}) {
+        SCOPED_TRACE(polygon);
+        store_section(0, 1, {header(), kind_record(), vertex(polygon, 0, "X1", 1, 2), point("P9", 7, 8)});
+        store_section(0, 2, {header(), kind_record(), vertex(polygon, 0, "X1", 3, 4), point("P9", 9, 10)});
+        for (const int end : {2, -2}) {
+            SCOPED_TRACE(end);
+            load(1);
+            EXPECT_EQ(interpolate(end, 0.5f), 0);
+            EXPECT_EQ(current(1), (std::array<float, 2>{2, 3}));
+            EXPECT_EQ(current(3), (std::array<float, 2>{8, 9}));
+        }
+    }
+    EXPECT_TRUE(process.messages().empty());
+}
+
 TEST_F(Interpolation, PointsThatSwapPlacesAreReported) {
     store_section(0, 1, {header(), kind_record(), plate("W1", 0, 0, 4, 0, 0.2f)});
     store_section(0, 2, {header(), kind_record(), plate("W1", 4, 0, 0, 0, 0.2f)});

@@ -666,6 +666,36 @@ TEST_F(SectionSave, ReferenceModeKeepsTheProfilesStoredWordsWhereTheRulesGiveNoF
     }
 }
 
+// A vertex outside any polygon (polygon 0) takes its entries in the table's turn like every item: the point after it
+// keeps its own entry, where it was saved with the vertex's place.
+TEST_F(SectionSave, ReferenceModeGivesTheItemAfterAVertexOfPolygonZeroItsOwnEntry) {
+    for (const int polygon : {0, 1}) {
+        SCOPED_TRACE(polygon);
+        state = std::make_unique<ReferenceState>();
+        store_section(
+            0, 1,
+            {header(), kind_record(), point("P0", 0.5f, 0.5f), vertex(polygon, 0, "X1", 1, 2), point("P9", 7, 8)});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        for (int index = 1; index <= state->entry_count; ++index) {
+            ReferenceEntry& entry = state->entry(index);
+            if (entry.number == name_number("X1") && entry.sub_number == 0) {
+                entry.current.z = 3;
+            }
+        }
+        ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+        const auto records = target(2);
+        ASSERT_THAT(types(records), ElementsAre(100, 101, 100));
+        const auto place = [](const q::Record& record) {
+            return std::array{std::bit_cast<float>(record[4]), std::bit_cast<float>(record[5])};
+        };
+        EXPECT_EQ(place(records[0]), (std::array{0.5f, 0.5f}));
+        EXPECT_EQ(place(records[1]), (std::array{1.0f, 3.0f}));
+        EXPECT_EQ(place(records[2]), (std::array{7.0f, 8.0f}));
+    }
+}
+
 TEST_F(SectionSave, AMirroredLookupAnswersTwo) {
     const auto three_points = [](Word number) { return item(81, number, 0, "", {0, 0, 1, 2, 3, 4, 5, 6}); };
     store_section(0, 1, {header(), kind_record(), three_points(5)});
