@@ -531,8 +531,9 @@ bool QVX_T_Print::marginsLeaveNoRoom() const {
 }
 
 bool QVX_T_Print::fontTooSmallToPrint() const {
-    // Below a pixel a line has no height the printer can give it.
-    return d->printer && d->fixed_lines <= 0 && asked_pixels(d->font, *d->printer) < 1;
+    // Below a pixel a line has no height the printer can give it. A sheet of no size holds no line of any font: the
+    // paper is what leaves no room there.
+    return d->printer && !sheet_of_no_size(d->printer) && d->fixed_lines <= 0 && asked_pixels(d->font, *d->printer) < 1;
 }
 
 double QVX_T_Print::useableLeft() const {

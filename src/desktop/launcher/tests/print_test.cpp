@@ -499,6 +499,35 @@ TEST_F(TextPrint, SaysWhatLeavesAPageWithoutRoomForALine) {
     }
 }
 
+// A sheet of no size holds no line whatever the font: the run asks for larger paper, also where the printer font is
+// too small to print, where it asked for a larger font that would not have printed either.
+TEST_F(TextPrint, AsksForLargerPaperOnASheetOfNoSizeWhateverTheFont) {
+    const QString larger_paper =
+        QStringLiteral("No line fits on a page. Choose a smaller printer font or larger paper.");
+    for (const char* font : {"", "Courier New,0.0001,-1,5,50,0,0,0,0,0"}) {
+        for (const QSizeF paper : {QSizeF(0, 0), QSizeF(0, 297), QSizeF(210, 0)}) {
+            SCOPED_TRACE(testing::Message() << "font \"" << font << "\", " << paper.width() << " x " << paper.height());
+            MessageReader messages;
+            const QString pdf = path("no_size_font.pdf");
+            const ViewerStandIn viewer;
+            print_numbered(
+                pdf, 5,
+                [font, paper](QVX_T_Print& engine) {
+                    ASSERT_TRUE(application_printer().setPageSize(QPageSize(paper, QPageSize::Millimeter)));
+                    use_font(engine, font);
+                    engine.setPrinter(&application_printer());
+                },
+                [paper](QVX_QT_Printer& chosen) {
+                    ASSERT_TRUE(chosen.setPageSize(QPageSize(paper, QPageSize::Millimeter)));
+                });
+            EXPECT_EQ(messages.texts.join(QStringLiteral("\n---\n")).toStdString(),
+                      ("Error: Prepare printing failed. Printing aborted.\n\n" + larger_paper).toStdString());
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+    application_printer().setPageSize(QPageSize(QPageSize::A4));
+}
+
 // A preview, whose framework says nothing when a view cannot prepare, shows why itself.
 TEST_F(TextPrint, APreviewWithoutRoomForALineSaysWhy) {
     const std::pair<int, const char*> cases[] = {

@@ -207,6 +207,6 @@ class QVX_T_Print {
     double useableTopOnDevice() const;
     /// Whether the margins, or a useable area, take the whole height or width of the sheet, or are no number.
     bool marginsLeaveNoRoom() const;
-    /// Whether the printer font asks for lines lower than a pixel of the printer.
+    /// Whether the printer font asks for lines lower than a pixel of the printer; never on a sheet of no size.
     bool fontTooSmallToPrint() const;
 };
