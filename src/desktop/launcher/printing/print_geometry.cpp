@@ -527,7 +527,13 @@ bool QVX_T_Print::marginsLeaveNoRoom() const {
     const bool no_height =
         d->fixed_lines <= 0 && (!(useableHeightOnDevice() > 0) || !(useableTopOnDevice() < deviceHeight()));
     const bool no_width = d->fixed_columns <= 0 && !(useableWidthOnDevice() > 0);
-    return no_height || no_width;
+    if (no_height || no_width)
+        return true;
+    // Margins that leave less than a line or a column of a font that fits the sheet without them leave no room too.
+    const auto fits = [](double step, double sheet) { return step > 0 && std::isfinite(step) && step <= sheet; };
+    const bool font_fits_sheet = (d->fixed_lines > 0 || fits(d->device_line_height, deviceHeight())) &&
+                                 (d->fixed_columns > 0 || fits(d->character_width, deviceWidth()));
+    return font_fits_sheet && (linesPerPage(true) == 0 || columnsPerPage(true) == 0);
 }
 
 bool QVX_T_Print::fontTooSmallToPrint() const {

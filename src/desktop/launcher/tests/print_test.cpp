@@ -456,8 +456,9 @@ TEST_F(TextPrint, RefusesAFontOrSpacingThatLeavesLinesWithoutASize) {
     }
 }
 
-// The run's message names what leaves no room: margins that take the sheet, a font too small to print, or one too
-// large for the page. The margins' message was that of a font too large, and so was the tiny font's.
+// The run's message names what leaves no room: margins that take the sheet or leave less than a line of a font that
+// fits it, a font too small to print, or one too large for the page. The margins' message was that of a font too
+// large, and so was the tiny font's.
 TEST_F(TextPrint, SaysWhatLeavesAPageWithoutRoomForALine) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const QString margins =
@@ -475,6 +476,9 @@ TEST_F(TextPrint, SaysWhatLeavesAPageWithoutRoomForALine) {
                  {"", {105, 105, 10, 10}, 0x20, margins},
                  {"", {10, 10, nan, 10}, 0, margins},
                  {"", {10, 10, 300, 0}, 0, margins},
+                 {"", {20, 190, 10, 10}, 0, margins},
+                 {"", {10, 10, 296.9, 0}, 0, margins},
+                 {"", {10, 10, 280, 16}, 0x20, margins},
                  {"Courier New,0.0001,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0, small_font},
                  {"Courier New,0.0001,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0x20, small_font},
                  {"Courier New,5000,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0, large_font},

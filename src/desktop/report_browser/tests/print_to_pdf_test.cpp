@@ -261,7 +261,8 @@ TEST_F(PrintToPdf, APictureTurnedToFitOnePageLayoutIsFittedAfreshToTheNext) {
 }
 
 // Margins that take the whole width or height of the paper leave a picture page no room for its picture: the print
-// says so and writes nothing, where it printed the pictures squeezed to nothing or off the paper.
+// says so, naming the margins also where they leave a sliver of the sheet, and writes nothing, where it printed the
+// pictures squeezed to nothing or off the paper.
 TEST_F(PrintToPdf, APicturePrintWhoseMarginsLeaveNoRoomSaysSoAndWritesNothing) {
     ASSERT_TRUE(window);
     window->slotToggleTree(PgrView::graphicPage);
@@ -272,7 +273,8 @@ TEST_F(PrintToPdf, APicturePrintWhoseMarginsLeaveNoRoomSaysSoAndWritesNothing) {
         SCOPED_TRACE(margins);
         const QStringList messages = messagesOfAPrintWithPageLayout(*window, margins);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
+        EXPECT_THAT(messages[0].toStdString(),
+                    ::testing::HasSubstr("No line fits on a page: the margins leave no room on the paper"));
         EXPECT_FALSE(QFileInfo::exists(file));
     }
     EXPECT_EQ(messagesOfAPrintWithPageLayout(*window, "LeftMargin=20\nRightMargin=20\n"), QStringList());
@@ -544,15 +546,16 @@ TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
 }
 
 // Margins in the defaults file that take the whole width or height of the paper leave the text pages no room for a
-// line: the print says so and writes nothing, where it printed the first character of each line beyond the
-// paper's right edge, or a line a page below its foot.
+// line: the print says so, naming the margins also where they leave a sliver of the sheet, and writes nothing, where
+// it printed the first character of each line beyond the paper's right edge, or a line a page below its foot.
 TEST_F(PrintText, APrintWhoseMarginsLeaveNoRoomForALineSaysSoAndWritesNothing) {
     for (const char* margins : {"LeftMargin=150\nRightMargin=150\n", "LeftMargin=20\nRightMargin=190\n",
                                 "TopMargin=150\nBottomMargin=150\n"}) {
         SCOPED_TRACE(margins);
         const QStringList messages = messagesOfAPrintWithPageLayout(*textWindow, margins);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
+        EXPECT_THAT(messages[0].toStdString(),
+                    ::testing::HasSubstr("No line fits on a page: the margins leave no room on the paper"));
         EXPECT_FALSE(QFileInfo::exists(file));
     }
 }

@@ -205,7 +205,8 @@ class QVX_T_Print {
     double useableHeightOnDevice() const;
     double useableWidthOnDevice() const;
     double useableTopOnDevice() const;
-    /// Whether the margins, or a useable area, take the whole height or width of the sheet, or are no number.
+    /// Whether the margins, or a useable area, take the whole height or width of the sheet, are no number, or leave
+    /// less than a line or a column of a printer font that fits the sheet without them.
     bool marginsLeaveNoRoom() const;
     /// Whether the printer font asks for lines lower than a pixel of the printer; never on a sheet of no size.
     bool fontTooSmallToPrint() const;
