@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "angles.h"
+#include "qvx/model/cad/line_cut.h"
 
 namespace quorvex::model::cad::v1 {
 namespace {
@@ -89,48 +90,6 @@ void draw_dimension(QPainter& painter, const Surface& surface, const QTransform&
     painter.translate(-anchor);
 }
 
-// Where the line from `a` along `along` meets side `side` of `box` (left, right, top, bottom), from that side's own
-// coordinate: a line from far out meets it where it does, which a fraction of the whole line would miss by far.
-QPointF on_side(const QPointF& a, const QPointF& along, const QRectF& box, int side) {
-    if (side < 2) {
-        const double x = side == 0 ? box.left() : box.right();
-        return {x, a.y() + (x - a.x()) * (along.y() / along.x())};
-    }
-    const double y = side == 2 ? box.top() : box.bottom();
-    return {a.x() + (y - a.y()) * (along.x() / along.y()), y};
-}
-
-// The part of the line from `a` to `b` within `box`, none where it misses the box.
-std::optional<std::pair<QPointF, QPointF>> cut_line(const QPointF& a, const QPointF& b, const QRectF& box) {
-    const QPointF along = b - a;
-    const double steps[] = {-along.x(), along.x(), -along.y(), along.y()};
-    const double room[] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    double from = 0;
-    double to = 1;
-    int enters = -1;
-    int leaves = -1;
-    for (int side = 0; side < 4; ++side) {
-        if (steps[side] == 0) {
-            if (room[side] < 0) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        const double at = room[side] / steps[side];
-        if (steps[side] < 0 && at > from) {
-            from = at;
-            enters = side;
-        } else if (steps[side] > 0 && at < to) {
-            to = at;
-            leaves = side;
-        }
-        if (from > to) {
-            return std::nullopt;
-        }
-    }
-    return std::pair{enters < 0 ? a : on_side(a, along, box, enters), leaves < 0 ? b : on_side(a, along, box, leaves)};
-}
-
 }  // namespace
 
 QPainterPath cut_to(const QPainterPath& path, const QRectF& box) {
@@ -144,7 +103,8 @@ QPainterPath cut_to(const QPainterPath& path, const QRectF& box) {
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         const QPointF point(element.x, element.y);
-        const auto piece = element.type == QPainterPath::LineToElement ? cut_line(position, point, box) : std::nullopt;
+        const auto piece = element.type == QPainterPath::LineToElement ? qvx::model::cad::cut_line(position, point, box)
+                                                                       : std::nullopt;
         if (piece) {
             if (!going_on || piece->first != position) {
                 cut.moveTo(piece->first);

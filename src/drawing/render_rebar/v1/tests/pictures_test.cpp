@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <regex>
 #include <pipe_swap.h>
 
 #include "../../tests/picture_fixtures.h"
@@ -69,6 +70,20 @@ QRect ink_box(const QImage& image) {
         }
     }
     return box;
+}
+
+// The largest difference in opacity of a pixel between two pictures, 255 for pictures of different sizes.
+int largest_opacity_difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 255;
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max(largest, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+        }
+    }
+    return largest;
 }
 
 TEST(FirstGenerationPicture, EveryShippedShapeDrawsAtTheDefaultSizeAndResolution) {
@@ -263,20 +278,26 @@ TEST(FirstGenerationPicture, FailsForASymbolValueThatCannotBeDrawn) {
 }
 
 // A painter leaves out a line that reaches some 1e18 cm out, though it crosses the picture: a hook's line across the
-// bar's end was missing from a picture answered as drawn. It is drawn as a line from a few metres out is.
+// bar's end was missing from a picture answered as drawn, and one across it at a slant, cut where it crossed, was
+// drawn level. It is drawn as a line from a few metres out is, but for the painter's smoothing of a slant.
 TEST(FirstGenerationPicture, DrawsASymbolLineThatCrossesThePictureFromFarOut) {
     const auto codes = empty_folder("v1_far_symbol");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "across");
-    const auto across = [&](const std::string& reach) {
-        write_file(codes / "hooks" / "across.lua", "moveTo(-" + reach + ", 0.3) lineTo(" + reach + ", 0.3)");
-        return render(hooked, codes.string());
-    };
-    const std::string near = across("500");
-    ASSERT_NE(near, render(bar_of({object(model::kLine, 1.0)}), codes.string()));
-    for (const char* reach : {"1e18", "1e40", "9e127"}) {
-        SCOPED_TRACE(reach);
-        EXPECT_EQ(across(reach), near);
+    const std::string lines[] = {"moveTo(-X, 0.3) lineTo(X, 0.3)", "moveTo(-X, -X) lineTo(X, X)",
+                                 "moveTo(0.1, 0.1) lineTo(-X, -X)"};
+    for (const std::string& line : lines) {
+        const auto across = [&](const std::string& reach) {
+            write_file(codes / "hooks" / "across.lua", std::regex_replace(line, std::regex("X"), reach));
+            return render(hooked, codes.string());
+        };
+        const QImage near = image_of(across("500"));
+        const QImage without_hook = image_of(render(bar_of({object(model::kLine, 1.0)}), codes.string()));
+        ASSERT_GT(largest_opacity_difference(near, without_hook), 128) << line;
+        for (const char* reach : {"1e18", "1e40", "9e127"}) {
+            SCOPED_TRACE(line + " " + reach);
+            EXPECT_LE(largest_opacity_difference(image_of(across(reach)), near), 8);
+        }
     }
 }
 
