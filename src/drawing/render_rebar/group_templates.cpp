@@ -9,6 +9,7 @@
 #include "qvx/log/log.h"
 #include "qvx/lua/binder.h"
 #include "qvx/model/cad/drawing_cost.h"
+#include "qvx/model/cad/line_cut.h"
 #include "qvx/model/cad/picture_support.h"
 #include "script_host.h"
 
@@ -79,6 +80,27 @@ void set_globals(lua_State* state, const std::vector<TemplateGlobal>& globals) {
     }
 }
 
+// A template's line that reaches some 1e9 of its units out is left out of the picture, though it crosses it, and the
+// hook with it. What lies farther out than this, far beyond the bar the units are a fifth of, is cut away, so that
+// such a line is drawn as one of this reach is.
+constexpr double farthest_units = 1e6;
+
+// The lines of `curve` as far as they lie within reach; one wholly beyond it is left out.
+vg::PolyCurve2d within_reach(const vg::PolyCurve2d& curve) {
+    const QRectF reach(QPointF(-farthest_units, -farthest_units), QPointF(farthest_units, farthest_units));
+    const auto point = [](const QPointF& p) { return vg::Point{static_cast<float>(p.x()), static_cast<float>(p.y())}; };
+    vg::PolyCurve2d cut;
+    for (const auto& segment : curve.segments) {
+        const auto* line = std::get_if<vg::Line2d>(&segment);
+        if (!line) {
+            cut.segments.push_back(segment);
+        } else if (const auto piece = cut_line({line->start.x, line->start.y}, {line->end.x, line->end.y}, reach)) {
+            cut.segments.push_back(vg::Line2d{point(piece->first), point(piece->second)});
+        }
+    }
+    return cut;
+}
+
 // What a template run gave, and whether it reached outside its text and globals.
 struct TemplateRun {
     ScriptRun::Outcome outcome;
@@ -97,7 +119,7 @@ TemplateRun run_template(vg::Group& group, const std::filesystem::path& file,
     result.reached_outside = run.reached_outside();
     drawing.finish_curve();
     for (const auto& curve : drawing.finished) {
-        vg::append_curve(group, curve, 0);
+        vg::append_curve(group, within_reach(curve), 0);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <future>
 #include <limits>
 #include <numbers>
+#include <regex>
 #include <thread>
 
 #include "picture_fixtures.h"
@@ -887,6 +888,34 @@ TEST(BarPicture, KeepsWhatAHookTemplateDrewBeforeANumberThatIsNone) {
          {"addRect(0/0, 0, 1, 1)", "addRect(0, 0, 1e308, 1)", "moveTo(0, 1/0) lineTo(1, 0)"}) {
         SCOPED_TRACE(after);
         EXPECT_TRUE(with_hook("failing_hook", drawn + " " + after) == expected);
+    }
+}
+
+// A hook template's line reaching some 1e9 of its units out was left out of a picture answered as drawn, with the
+// hook: across the bar's end, or from the end itself. It is drawn as a line reaching 1e8 out is, also at a slant.
+TEST(BarPicture, DrawsAHookTemplateLineThatReachesFarOut) {
+    const auto folder = empty_folder("far_hook");
+    std::filesystem::copy(shipped_codes(), folder, std::filesystem::copy_options::recursive);
+    model::Rebar hooked = straight_bar();
+    hooked.end_hook = model::Hook{};
+    const auto drawn = [&](const std::string& source) {
+        write_file(folder / "hooks" / "hook.lua", source);
+        return render(hooked, folder.string());
+    };
+    const std::string without_hook = render(straight_bar(), shipped_codes());
+    const std::string lines[] = {"moveTo(-X, 0.1) lineTo(X, 0.1)", "moveTo(0, 0.1) lineTo(X, 0.1)",
+                                 "moveTo(-X, 0.3) lineTo(X, -0.3)", "moveTo(-X, -X) lineTo(X, X)",
+                                 "moveTo(0.5, 0.5) lineTo(-X, -X)"};
+    for (const std::string& line : lines) {
+        const auto reaching = [&](const std::string& reach) {
+            return drawn(std::regex_replace(line, std::regex("X"), reach));
+        };
+        const std::string near = reaching("1e8");
+        ASSERT_FALSE(near == without_hook) << line;
+        for (const char* reach : {"1e9", "1e10", "1e30", "3e38"}) {
+            SCOPED_TRACE(line + " " + reach);
+            EXPECT_TRUE(reaching(reach) == near);
+        }
     }
 }
 
