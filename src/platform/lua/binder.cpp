@@ -33,10 +33,7 @@ int call_function(lua_State* state) {
                 return candidate.call(state);
             }
         }
-        luaL_where(state, 1);
-        std::string where = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        throw std::invalid_argument(where + "no matching function for call to '" + function->name + "'");
+        throw std::invalid_argument("no matching function for call to '" + function->name + "'");
     });
 }
 

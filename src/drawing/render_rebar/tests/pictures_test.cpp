@@ -279,6 +279,39 @@ TEST(BarPicture, LogsAFailingScriptNamingItOnceWithItsLine) {
     EXPECT_EQ(log.find(std::string(70, 'd')), log.rfind(std::string(70, 'd'))) << log;
 }
 
+// A call that refuses what a shape or hook script gave it was logged naming the script but not the line of the call.
+TEST(BarPicture, LogsACallThatRefusesItsArgumentsWithTheLineOfTheCall) {
+    const auto codes = empty_folder("refused_codes");
+    std::filesystem::copy(shipped_codes(), codes, std::filesystem::copy_options::recursive);
+    const struct {
+        const char* folder;
+        const char* script;
+        const char* logged;
+    } cases[] = {
+        {"shapes", "line(1) line(1, 90)\nfillet(0, 1, 0/0)", "line 2: fillet radius must be finite"},
+        {"shapes", "line(1)\n\nline(0/0)", "line 3: line length must be finite"},
+        {"shapes", "line(1)\nmastercurve:set_direction(geo.Vector.new(0, 0))", "line 2: direction of zero length"},
+        {"shapes", "line(1)\nlinear_dimension(vg.make_point(0, 1/0), vg.make_point(1, 0), 'A')",
+         "line 2: dimension point must be finite"},
+        {"hooks", "moveTo(0, 0)\nlineTo(0/0, 1)", "line 2: line end must be finite"},
+    };
+    qvx::log::enable_console_output(qvx::log::severity_level{0});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const auto file = codes / test.folder / (test.folder == std::string("hooks") ? "hook.lua" : "refused.lua");
+        write_file(file, test.script);
+        model::Rebar bar = shaped(test.folder == std::string("hooks") ? "00" : "refused");
+        bar.parameters_exact.a = 1;
+        bar.end_hook = model::Hook{};
+        testing::internal::CaptureStderr();
+        render(bar, codes.string());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, testing::HasSubstr("Script " + file.string() + ": " + test.logged));
+        std::filesystem::copy_file(shipped_codes() + "/hooks/hook.lua", codes / "hooks" / "hook.lua",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 // Shape scripts are held to the same 5 s and 256 MiB as schedule templates: a script that never ends, one whose
 // loop catches its own failure, one that grows without bound and one whose searches or sorts would run on fail the
 // picture naming the shape, and the next picture on the thread is drawn as ever.

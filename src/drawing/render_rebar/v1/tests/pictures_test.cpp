@@ -273,7 +273,7 @@ TEST(FirstGenerationPicture, FailsForASymbolValueThatCannotBeDrawn) {
         write_file(codes / "hooks" / "bad.lua", test.script);
         hooked.end_hook = hook(0.5, "bad");
         EXPECT_EQ(outcome_of(hooked, codes.string()),
-                  "Script " + (codes / "hooks" / "bad.lua").string() + ": " + test.says);
+                  "Script " + (codes / "hooks" / "bad.lua").string() + ": line 1: " + test.says);
     }
 }
 
@@ -480,7 +480,7 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
         } catch (const std::runtime_error& error) {
             message = error.what();
         }
-        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("nan.lua: line 1: ") + test.says), std::string::npos) << message;
     }
     write_file(codes / "shapes" / "empty_legs.lua", "line(1) line(0) arc(1, 0) line(0.5, angle.degrees(90))");
     EXPECT_EQ(render(shaped("empty_legs", 1), codes.string()), two_legs);
@@ -785,8 +785,9 @@ TEST(FirstGenerationPicture, WidensThePictureToItsDimensionsAndRefusesOneTooFarT
     for (const char* far : {"Point3d(0, 0), Point3d(1e150, 0)", "Point3d(0, -1e128), Point3d(1, 0)"}) {
         SCOPED_TRACE(far);
         write_file(codes / "shapes" / "far.lua", std::string("line(1) renderer:dimensions():line(") + far + ", 'A')");
-        EXPECT_EQ(outcome_of(shaped("far", 1), codes.string()), "Script " + (codes / "shapes" / "far.lua").string() +
-                                                                    ": dimension point reaches too far to be drawn");
+        EXPECT_EQ(outcome_of(shaped("far", 1), codes.string()),
+                  "Script " + (codes / "shapes" / "far.lua").string() +
+                      ": line 1: dimension point reaches too far to be drawn");
     }
 }
 

@@ -148,8 +148,9 @@ template <class T>
 concept Bound = std::is_class_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Whole> &&
                 !std::is_same_v<T, Loose> && !std::is_same_v<T, StackIndex> && !IsTuple<T>::value;
 
-/// Runs `body`, turning a C++ exception into a Lua error with its message, and MemoryExhausted into the memory
-/// error of the run (raise_memory_exhausted()).
+/// Runs `body`, turning a C++ exception into a Lua error with its message after the place of the call in the
+/// script, as Lua's own errors give it ("<chunk>:12: line end must be finite"), and MemoryExhausted into the
+/// memory error of the run (raise_memory_exhausted()).
 template <class Body>
 int guarded(lua_State* state, Body&& body) {
     std::string message;
@@ -164,8 +165,10 @@ int guarded(lua_State* state, Body&& body) {
     if (exhausted) {
         raise_memory_exhausted(state);
     }
+    luaL_where(state, 1);
     lua_pushlstring(state, message.data(), message.size());
     message = std::string();
+    lua_concat(state, 2);
     return lua_error(state);
 }
 
