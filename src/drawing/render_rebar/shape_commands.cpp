@@ -6,6 +6,7 @@
 #include <lua.hpp>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 
 #include "qvx/lua/binder.h"
 #include "qvx/units/collection_format_provider.h"
@@ -137,6 +138,9 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
                                     // Else the corner would be drawn as if no fillet had been asked for.
                                     const auto rounded = static_cast<float>(radius.value);
                                     geo::v2::require_finite(rounded, "fillet radius");
+                                    if (rounded < 0) {
+                                        throw std::invalid_argument("fillet radius must not be negative");
+                                    }
                                     if (static_cast<std::int64_t>(second) == static_cast<std::int64_t>(first) + 1) {
                                         state.fillet_requests.push_back({first, rounded});
                                     }

@@ -289,6 +289,7 @@ TEST(BarPicture, LogsACallThatRefusesItsArgumentsWithTheLineOfTheCall) {
         const char* logged;
     } cases[] = {
         {"shapes", "line(1) line(1, 90)\nfillet(0, 1, 0/0)", "line 2: fillet radius must be finite"},
+        {"shapes", "line(1) line(1, 90)\nfillet(0, 1, -0.2)", "line 2: fillet radius must not be negative"},
         {"shapes", "line(1)\n\nline(0/0)", "line 3: line length must be finite"},
         {"shapes", "line(1)\nmastercurve:set_direction(geo.Vector.new(0, 0))", "line 2: direction of zero length"},
         {"shapes", "line(1)\nlinear_dimension(vg.make_point(0, 1/0), vg.make_point(1, 0), 'A')",

@@ -168,6 +168,22 @@ TEST(ShapeCommands, RefuseAFilletADimensionOrADirectionThatIsNoNumber) {
     }
 }
 
+// A fillet of a negative radius drew the corner sharp, as if none had been asked for: it fails the script at that
+// call, as a radius of no number does. A radius of 0 asks for the sharp corner and is taken.
+TEST(ShapeCommands, RefuseANegativeFilletRadius) {
+    for (const std::string radius : {"-0.2", "-1e-30", "-3e38"}) {
+        SCOPED_TRACE(radius);
+        std::string error;
+        const ShapeScriptState state =
+            record("line(1) line(1, 90) line(1, 90) fillet(0, 1, 0.2) fillet(1, 2, " + radius + ")", &error);
+        EXPECT_NE(error.find(":1: fillet radius must not be negative"), std::string::npos) << error;
+        ASSERT_EQ(state.fillet_requests.size(), 1u);
+        EXPECT_EQ(state.fillet_requests[0].radius, 0.2f);
+    }
+    const ShapeScriptState state = record("line(1) line(1, 90) fillet(0, 1, 0) fillet(0, 1, -0)");
+    EXPECT_EQ(state.fillet_requests.size(), 2u);
+}
+
 // A direction of no length, given or left by a line onto the position itself, fails the script saying so, where the
 // library's bare "Boost QVM error" told the user nothing; a vector too short for its squares in floats has a
 // direction, and is taken.

@@ -97,6 +97,9 @@ void BarmarkRenderer::linear_dimension(const Point3d& from, const Point3d& to, c
 
 void BarmarkRenderer::fillet(int first, int second, double radius) {
     qvx::geo::check_finite(radius, "fillet radius");
+    if (radius < 0) {
+        throw std::invalid_argument("fillet radius must not be negative");
+    }
     m_fillets.push_back({radius, second, first});
 }
 

@@ -465,6 +465,9 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
         // a fillet or a dimension of no number was left out of a picture answered as drawn
         {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, 0/0)", "fillet radius must be finite"},
         {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, -1e309)", "fillet radius must be finite"},
+        // and one of a negative radius drew the corner sharp
+        {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, -0.2)", "fillet radius must not be negative"},
+        {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, -1e-300)", "fillet radius must not be negative"},
         {"line(1) line(0.5, angle.degrees(90)) linear_dimension(Point3d(0, 1/0), Point3d(1, 0), 'A')",
          "dimension point must be finite"},
         {"line(1) local p = Point3d(1, 0) p.z = 0/0 renderer:dimensions():line(Point3d(0, 0), p, 'A')",

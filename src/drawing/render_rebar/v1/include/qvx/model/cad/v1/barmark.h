@@ -124,8 +124,9 @@ class BarmarkRenderer {
     void set_base_line(int index);
     void linear_dimension(int index, const std::string& text);
     void linear_dimension(const qvx::geo::Point3d& from, const qvx::geo::Point3d& to, const std::string& text);
-    /// Throws std::invalid_argument ("fillet radius must be finite") for a radius that is no finite number, with
-    /// which the corner would be drawn as if no fillet had been asked for.
+    /// Throws std::invalid_argument ("fillet radius must be finite", "fillet radius must not be negative") for a
+    /// radius that is no finite number or below 0, with which the corner would be drawn as if no fillet had been
+    /// asked for.
     void fillet(int first, int second, double radius);
 
   private:
