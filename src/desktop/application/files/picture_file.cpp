@@ -258,10 +258,32 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& lar
     return QVX_QT_PictureRefusal::none;
 }
 
+// Where the first scan of a JPEG picture's `bytes` starts, found by stepping over the segments before it by their
+// lengths: an Exif segment may hold a thumbnail with a scan and an end marker of its own. -1 where there is none.
+int jpeg_first_scan(const QByteArray& bytes) {
+    constexpr uchar marker = 0xFF, start_of_scan = 0xDA;
+    const auto byte = [&](int at) { return static_cast<uchar>(bytes.at(at)); };
+    int at = 2;  // past the start-of-picture marker
+    while (at + 1 < bytes.size()) {
+        if (byte(at) != marker)
+            return -1;
+        if (byte(at + 1) == marker) {
+            ++at;  // a fill byte before the marker
+            continue;
+        }
+        if (byte(at + 1) == start_of_scan)
+            return at;
+        if (at + 3 >= bytes.size())
+            return -1;
+        at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+    }
+    return -1;
+}
+
 // Whether a JPEG picture's `bytes` end before the marker that ends its scans. Inside a scan a 0xFF byte is followed
 // only by 0 or a restart number, so the end marker after the first scan's start is the picture's own.
 bool jpeg_cut_short(const QByteArray& bytes) {
-    const int scan = bytes.indexOf("\xFF\xDA", 2);
+    const int scan = jpeg_first_scan(bytes);
     return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
 }
 

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QtEndian>
 #include <string_view>
 
 #include "pgrview/pgr_doc.h"
@@ -386,6 +387,65 @@ TEST_F(EntryCommandsTest, RefusesAPictureFileCutShortOfItsRows) {
         QFile::remove(whole);
         QFile::remove(cut);
     }
+}
+
+// A camera's JPEG carries a small picture of itself in its Exif data, with its own scan and end marker. One cut short
+// after that small picture was taken for whole, its lost rows grey, as the small picture's end was found for its own.
+TEST_F(EntryCommandsTest, RefusesAJpegWithAThumbnailCutShortOfItsRows) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const auto jpeg = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer written(&bytes);
+        written.open(QIODevice::WriteOnly);
+        image.save(&written, "jpg");
+        return bytes;
+    };
+    const QByteArray thumbnail = jpeg(picture.scaled(16, 12));
+    // Exif data as a camera writes it: a TIFF header, an empty first directory and a second one that points at the
+    // thumbnail, all little-endian, then the thumbnail itself.
+    QByteArray exif("Exif\0\0II*\0\x08\0\0\0\0\0\x0e\0\0\0\x02\0", 22);
+    const auto littleEndian = [](quint32 value, int bytes) {
+        QByteArray written(4, '\0');
+        qToLittleEndian(value, written.data());
+        return written.left(bytes);
+    };
+    const auto entry = [&](quint16 tag, quint32 value) {
+        constexpr quint32 longType = 4, count = 1;
+        exif += littleEndian(tag, 2) + littleEndian(longType, 2) + littleEndian(count, 4) + littleEndian(value, 4);
+    };
+    const quint32 thumbnailAt = 14 + 2 + 2 * 12 + 4;
+    entry(0x0201, thumbnailAt);
+    entry(0x0202, quint32(thumbnail.size()));
+    exif += QByteArray(4, '\0') + thumbnail;
+    QByteArray segment("\xFF\xE1\0\0", 4);
+    qToBigEndian(quint16(exif.size() + 2), segment.data() + 2);
+    QByteArray bytes = jpeg(picture);
+    bytes.insert(2, segment + exif);
+    select(module(0)->firstEntry());
+    const QDir folder = QFileInfo(keptPath()).dir();
+    const QString whole = folder.filePath(QStringLiteral("camera.jpg"));
+    const QString cut = folder.filePath(QStringLiteral("camera_cut.jpg"));
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    // Cut past the thumbnail, a third into the picture's own scan.
+    const int scan = int(bytes.lastIndexOf("\xFF\xDA"));
+    ASSERT_GT(scan, exif.size());
+    ASSERT_TRUE(write(whole, bytes) && write(cut, bytes.left(scan + (bytes.size() - scan) / 3)));
+    const std::size_t entries = module(0)->children.size();
+    prompts.file = cut;
+    EntryCommands(tree, prompts).insertGraphic();
+    EXPECT_EQ(module(0)->children.size(), entries);
+    EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
+    prompts.errors.clear();
+    prompts.file = whole;
+    EntryCommands(tree, prompts).insertGraphic();
+    ASSERT_EQ(module(0)->children.size(), entries + 1);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
 }
 
 // A named pipe picked as the picture file inserts nothing, at once.
