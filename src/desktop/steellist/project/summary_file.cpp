@@ -159,7 +159,7 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
     if (std::none_of(lines.begin(), lines.end(), startsWithARecordKey))
         return reader->blank() ? std::optional(std::vector<SummaryRecord>()) : std::nullopt;
     // Its texts would hold U+FFFD for those bytes: printed so, and written so over what the file held.
-    if (const std::optional<int> undecoded = reader->lineNotInItsMarksEncoding()) {
+    if (const std::optional<int> undecoded = reader->lineNotInItsEncoding()) {
         nameLineNotInItsMarksEncoding(lines, *undecoded);
         return std::nullopt;
     }

@@ -80,6 +80,9 @@ const MarkedUnits markedUnits[] = {{QByteArray("\xFF\xFE\0\0", 4), 4, false},
                                    {QByteArray("\xFF\xFE"), 2, false},
                                    {QByteArray("\xFE\xFF"), 2, true}};
 
+/// The form that unmarkedUnicodeText() reads unmarked bytes holding a zero byte in.
+const MarkedUnits unmarkedUtf16{QByteArray(), 2, false};
+
 /// The number of the first line, from 1, of `bytes` in UTF-8 that holds bytes which are no UTF-8; none where all are.
 std::optional<int> firstLineNotUtf8(const QByteArray& bytes) {
     const QList<QByteArray> lines = bytes.split('\n');
@@ -162,6 +165,12 @@ std::optional<int> firstLineNotInItsMarksEncoding(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+std::optional<int> firstLineNotInItsEncoding(const QByteArray& bytes, TextMode mode) {
+    if (mode == TextMode::unicode && !startsWithMark(bytes) && bytes.contains('\0'))
+        return firstLineNotWhole(bytes, unmarkedUtf16);
+    return firstLineNotInItsMarksEncoding(bytes);
+}
+
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, QVX_QT_Unopened* why) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     // Nor is a file too large to be a list, also one that grows so while it is read. A short list takes only the
@@ -176,7 +185,7 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, Q
     const QByteArray raw = QByteArray::fromRawData(bytes->data(), int(bytes->size()));
     LineReader reader(decodedText(raw, mode));
     reader.unlikelyUtf16_ = unlikelyUnmarkedUtf16(raw, reader.text_, mode);
-    reader.lineNotInItsMarksEncoding_ = firstLineNotInItsMarksEncoding(raw);
+    reader.lineNotInItsEncoding_ = firstLineNotInItsEncoding(raw, mode);
     return reader;
 }
 

@@ -34,6 +34,10 @@ QString decodedText(const QByteArray& bytes, TextMode mode);
 /// written back from that text would have lost them.
 std::optional<int> firstLineNotInItsMarksEncoding(const QByteArray& bytes);
 
+/// As firstLineNotInItsMarksEncoding(), and where `bytes` carry no mark but are read in `mode` as UTF-16, the first
+/// line that UTF-16 cannot read whole.
+std::optional<int> firstLineNotInItsEncoding(const QByteArray& bytes, TextMode mode);
+
 /// Reads a text line by line. Lines end at LF, so CR LF and LF files read alike; a line is whole, however long.
 class LineReader {
   public:
@@ -76,9 +80,9 @@ class LineReader {
     /// one line of characters such as U+040A that hold a byte 0x0A, does not.
     bool unlikelyUtf16() const { return unlikelyUtf16_; }
 
-    /// The first line of the file that the encoding its byte-order mark names cannot read whole, as
-    /// firstLineNotInItsMarksEncoding() tells it; none for a text not read from a file.
-    std::optional<int> lineNotInItsMarksEncoding() const { return lineNotInItsMarksEncoding_; }
+    /// The first line of the file that the encoding it is read in cannot read whole, as firstLineNotInItsEncoding()
+    /// tells it; none for a text not read from a file.
+    std::optional<int> lineNotInItsEncoding() const { return lineNotInItsEncoding_; }
 
   private:
     QString text_;
@@ -88,7 +92,7 @@ class LineReader {
     int lineNumber_ = 0;
     QString afterCarriageReturn_;
     bool unlikelyUtf16_ = false;
-    std::optional<int> lineNotInItsMarksEncoding_;
+    std::optional<int> lineNotInItsEncoding_;
 };
 
 }  // namespace kolt

@@ -723,11 +723,12 @@ TEST_F(ProjectDialogs, ASummaryFileThatCannotBeReadIsNamedAndNeverWrittenOver) {
     const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
     const QString path = folder.filePath("hand.sum");
     // A file marked as UTF-8 with a Latin-1 letter in it, and one marked as UTF-16 with half a surrogate pair, were
-    // read with U+FFFD for those bytes, and written so on OK.
+    // read with U+FFFD for those bytes, and written so on OK; so was one of UTF-16 without its mark.
     for (const QByteArray& bytes : {QByteArray("\0P\0R\0O\0J\0 \0a\0\r\0\n\0M\0D\0B\0 \0x", 26),
                                     QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20),
                                     QByteArray("\xEF\xBB\xBFPROJ Br\xFC" "cke\r\nMDB \"x.mdb\"\r\n"),
-                                    QByteArray("\xFF\xFEP\0R\0O\0J\0 \0\x00\xD8\r\0\n\0", 18)}) {
+                                    QByteArray("\xFF\xFEP\0R\0O\0J\0 \0\x00\xD8\r\0\n\0", 18),
+                                    QByteArray("P\0R\0O\0J\0 \0\x00\xD8\r\0\n\0", 16)}) {
         SCOPED_TRACE(bytes.toStdString());
         writeFile(path, bytes);
         dialogs.messages.clear();
