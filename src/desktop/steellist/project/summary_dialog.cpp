@@ -33,6 +33,7 @@ constexpr int errorText = 227;
 constexpr int openingText = 228;
 constexpr int databaseUnreadable = 289;
 constexpr int unreadableKeptText = 149;
+constexpr int writtenMeanwhileText = 201;
 constexpr int planNumberChoice = 1154;
 constexpr int steelListChoice = 1155;
 
@@ -177,6 +178,7 @@ int CSummendatei::OnInitDialog() {
     // file it reaches, so that OK writes the file that was read.
     writtenFile_ = qvx_qt_isLinkToNothing(m_strPath) ? QString()
                                                      : qvx_qt_fileOwnLinksReach(QDir().absoluteFilePath(m_strPath));
+    readDigest_ = kolt::summaryFileDigest(writtenFile_.isEmpty() ? m_strPath : writtenFile_);
     unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(writtenFile_.isEmpty() ? m_strPath : writtenFile_);
     return 1;
 }
@@ -472,7 +474,12 @@ void CSummendatei::OnOK() {
                     {plan->count, QString::number(plan->count), plan->drawingName, plan->steelListName, plan->planNumber});
         content.databases.push_back(std::move(written));
     }
-    const QString failure = kolt::writeSummaryFile(writtenFile_.isEmpty() ? m_strPath : writtenFile_, content);
+    const QString written = writtenFile_.isEmpty() ? m_strPath : writtenFile_;
+    if (kolt::summaryFileDigest(written) != readDigest_ &&
+        qvx_t_userDialogs().message(koltMessage(writtenMeanwhileText, kolt::controlsAsBlanks(m_strPath)),
+                                    QVX_T_UserDialogs::OkCancel) != QVX_T_UserDialogs::Accepted)
+        return;
+    const QString failure = kolt::writeSummaryFile(written, content);
     if (!failure.isEmpty()) {
         showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " + koltString(errorText) +
                     ": " + kolt::controlsAsBlanks(failure));

@@ -2,7 +2,9 @@
 // The dialog that arranges a summary file: the steel lists of a project database in a tree with check boxes,
 // the plans taken over into the summary tree with their copies, and the project head of the file.
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "qvx/qt/dialog.h"
@@ -78,6 +80,9 @@ class CSummendatei : public QVX_QT_Dialog {
     QString m_strDbNumber, m_strDbTitle, m_strDbClient;
     bool m_bChanged = false;
     bool unreadable_ = false;  ///< the file at m_strPath was there and could not be read, so OK keeps it
+    /// What the file OK writes held as the dialog read it, so that OK does not write over what another program
+    /// wrote there since without asking.
+    std::optional<QByteArray> readDigest_;
 
     QTreeWidget* planTree_ = nullptr;
     QTreeWidget* summaryTree_ = nullptr;

@@ -1,11 +1,13 @@
 #include "project/summary_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "document/text_files.h"
 #include "plugin/file_lookup.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
@@ -222,6 +224,17 @@ QString writeSummaryFile(const QString& path, const SummaryContent& content) {
     if (const std::optional<QString> name = unquotableName(content))
         return koltMessage(bothQuotesText, *name);
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
+}
+
+std::optional<QByteArray> summaryFileDigest(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    // A pipe or device is not opened: it would hold the dialog, or never end.
+    QFile file;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!qvx_qt_openPlainFile(file, path) || !digest.addData(&file))
+        return QByteArray();
+    return digest.result();
 }
 
 }  // namespace kolt

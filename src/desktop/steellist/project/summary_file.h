@@ -75,4 +75,8 @@ QByteArray summaryFileBytes(const SummaryContent& content);
 /// file, which would have the summary made elsewhere.
 QString writeSummaryFile(const QString& path, const SummaryContent& content);
 
+/// A digest of what the file at `path` holds now, to tell whether another program wrote it since: none where no file
+/// is there, and an empty one where it is no plain file or cannot be read.
+std::optional<QByteArray> summaryFileDigest(const QString& path);
+
 }  // namespace kolt

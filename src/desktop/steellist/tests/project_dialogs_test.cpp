@@ -744,6 +744,35 @@ TEST_F(ProjectDialogs, ASummaryFileThatCannotBeReadIsNamedAndNeverWrittenOver) {
     }
 }
 
+// A summary file that another program wrote while the dialog was open, changing it or making it anew, was written over
+// on OK, and what that program wrote was lost. OK asks first: Cancel keeps the file and the dialog open.
+TEST_F(ProjectDialogs, AsksBeforeWritingOverASummaryFileAnotherProgramWroteMeanwhile) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const QByteArray other("PROJ Tunnel\r\nPDAT T-7\r\n");
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed);
+        const QString path = folder.filePath(existed ? "changed.sum" : "made.sum");
+        if (existed)
+            writeFile(path, "PROJ Bridge\r\n");
+        CSummendatei dialog(path, false);
+        takeOverDatabase(dialog, db);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), "x");
+        writeFile(path, other);
+        dialogs.messages.clear();
+        dialogs.answer = QVX_T_UserDialogs::Cancelled;
+        click(&dialog, 1);
+        EXPECT_EQ(fileBytes(path), other);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(dialogs.messages.filter(path + " was changed by another program").size(), 1)
+            << dialogs.messages.join('|').toStdString();
+        dialogs.answer = QVX_T_UserDialogs::Accepted;
+        click(&dialog, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(fileBytes(path).contains("PROJ ")) << fileBytes(path).toStdString();
+        EXPECT_FALSE(fileBytes(path).contains("Tunnel"));
+    }
+}
+
 // The reason given for keeping a summary file that could not be read stood in English in every language.
 TEST_F(ProjectDialogs, GivesTheReasonForKeepingAnUnreadableSummaryFileInTheListsLanguage) {
     const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
