@@ -296,7 +296,37 @@ bool gif_cut_short(const QByteArray& bytes) {
     return end == 0 || bytes.at(end - 1) != trailer;
 }
 
-// Whether an uncompressed BMP picture's `bytes` hold fewer bytes than its rows of pixels take after their offset.
+// Whether the runs of a BMP picture of `rows` rows packed in runs of 8 or 4 bits a pixel, from `from` in `bytes`, end
+// before its last row does. A run is a count and a pixel; a zero count is followed by 0 for a row's end, 1 for the
+// picture's, 2 and two bytes for a jump right and down, or by the count of pixels that follow as they are, padded to
+// whole words. Some writers end the last row without the picture's end.
+bool bmp_runs_cut_short(const QByteArray& bytes, qint64 from, qint64 rows, bool four_bits) {
+    constexpr uchar end_of_row = 0, end_of_picture = 1, jump = 2;
+    const auto byte = [&](qint64 at) { return static_cast<uchar>(bytes.at(static_cast<int>(at))); };
+    qint64 at = from;
+    qint64 rows_ended = 0;
+    while (at + 1 < bytes.size() && rows_ended < rows) {
+        const uchar count = byte(at), code = byte(at + 1);
+        at += 2;
+        if (count != 0)
+            continue;
+        if (code == end_of_picture)
+            return false;
+        if (code == end_of_row) {
+            ++rows_ended;
+        } else if (code == jump) {
+            rows_ended += at + 1 < bytes.size() ? byte(at + 1) : 0;
+            at += 2;
+        } else {
+            const qint64 pixel_bytes = four_bits ? (code + 1) / 2 : code;
+            at += (pixel_bytes + 1) / 2 * 2;
+        }
+    }
+    return rows_ended < rows;
+}
+
+// Whether a BMP picture's `bytes` end before its pixels do: its rows, where they are not packed, take more bytes after
+// their offset than it holds; its runs, where they are, end before its last row.
 bool bmp_cut_short(const QByteArray& bytes) {
     constexpr int info_header_end = 34;
     constexpr int info_header_size = 40;
@@ -305,8 +335,13 @@ bool bmp_cut_short(const QByteArray& bytes) {
     const auto at = [&](int offset) { return bytes.constData() + offset; };
     const quint32 compression = qFromLittleEndian<quint32>(at(30));
     constexpr quint32 uncompressed[] = {0, 3, 6};  // plain rows, with bit fields, with alpha bit fields
-    if (qFromLittleEndian<quint32>(at(14)) < info_header_size ||
-        std::find(std::begin(uncompressed), std::end(uncompressed), compression) == std::end(uncompressed))
+    constexpr quint32 eight_bit_runs = 1, four_bit_runs = 2;
+    if (qFromLittleEndian<quint32>(at(14)) < info_header_size)
+        return false;
+    if (compression == eight_bit_runs || compression == four_bit_runs)
+        return bmp_runs_cut_short(bytes, qFromLittleEndian<quint32>(at(10)),
+                                  std::abs(qint64(qFromLittleEndian<qint32>(at(22)))), compression == four_bit_runs);
+    if (std::find(std::begin(uncompressed), std::end(uncompressed), compression) == std::end(uncompressed))
         return false;
     const qint64 width = std::abs(qint64(qFromLittleEndian<qint32>(at(18))));
     const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(at(22))));

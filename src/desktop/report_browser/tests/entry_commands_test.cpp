@@ -448,6 +448,39 @@ TEST_F(EntryCommandsTest, RefusesAJpegWithAThumbnailCutShortOfItsRows) {
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
 }
 
+// A BMP file packed in runs, 8 by 4 pixels of two colours, was inserted whole when cut short of its last rows, as its
+// bytes were measured only where its rows are not packed.
+TEST_F(EntryCommandsTest, RefusesARunLengthBmpCutShortOfItsRows) {
+    const QByteArray bytes = QByteArray::fromHex(
+        "424d4e000000000000003e0000002800000008000000040000000100080001000000100000000000000000000000020000000000"
+        "0000ff000000ffffff00"
+        "08010000"
+        "08000000"
+        "08010000"
+        "08000001");
+    select(module(0)->firstEntry());
+    const QDir folder = QFileInfo(keptPath()).dir();
+    const QString whole = folder.filePath(QStringLiteral("runs.bmp"));
+    const QString cut = folder.filePath(QStringLiteral("runs_cut.bmp"));
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    ASSERT_TRUE(write(whole, bytes) && write(cut, bytes.left(bytes.size() - 8)));
+    const std::size_t entries = module(0)->children.size();
+    prompts.file = cut;
+    EntryCommands(tree, prompts).insertGraphic();
+    EXPECT_EQ(module(0)->children.size(), entries);
+    EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
+    prompts.errors.clear();
+    prompts.file = whole;
+    EntryCommands(tree, prompts).insertGraphic();
+    ASSERT_EQ(module(0)->children.size(), entries + 1);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+    ASSERT_TRUE(module(0)->children[1]->image);
+    EXPECT_EQ(module(0)->children[1]->image->size(), QSize(8, 4));
+}
+
 // A named pipe picked as the picture file inserts nothing, at once.
 TEST_F(EntryCommandsTest, InsertsNoPictureFromANamedPipe) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(keptPath()).constData(), 0600), 0);
