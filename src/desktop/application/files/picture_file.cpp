@@ -287,13 +287,47 @@ bool jpeg_cut_short(const QByteArray& bytes) {
     return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
 }
 
-// Whether a GIF picture's `bytes`, without the zeros some writers pad them with, end before its trailer.
+// Where the sub-blocks of a GIF picture's `bytes` that start at `at` end, past their empty last one; -1 where the bytes
+// end first. Each is its size in a byte and that many bytes.
+qint64 gif_after_sub_blocks(const QByteArray& bytes, qint64 at) {
+    while (at < bytes.size()) {
+        const uchar size = static_cast<uchar>(bytes.at(static_cast<int>(at)));
+        ++at;
+        if (size == 0)
+            return at;
+        at += size;
+    }
+    return -1;
+}
+
+// Where a colour table that the flags byte at `flags_at` announces ends, from `at`.
+qint64 gif_after_colour_table(const QByteArray& bytes, qint64 flags_at, qint64 at) {
+    const uchar flags = static_cast<uchar>(bytes.at(static_cast<int>(flags_at)));
+    constexpr uchar has_table = 0x80, size_bits = 0x07;
+    return flags & has_table ? at + 3 * (qint64(2) << (flags & size_bits)) : at;
+}
+
+// Whether a GIF picture's `bytes` end before its trailer, its blocks stepped over by their sizes: a byte 0x3B may
+// end a copy broken off inside a picture's data.
 bool gif_cut_short(const QByteArray& bytes) {
-    constexpr char trailer = 0x3B;
-    int end = int(bytes.size());
-    while (end > 0 && bytes.at(end - 1) == '\0')
-        --end;
-    return end == 0 || bytes.at(end - 1) != trailer;
+    constexpr qint64 screen_flags = 10, after_screen = 13, image_flags = 9, after_image = 10;
+    constexpr char extension = 0x21, image = 0x2C, trailer = 0x3B;
+    if (bytes.size() < after_screen)
+        return true;
+    qint64 at = gif_after_colour_table(bytes, screen_flags, after_screen);
+    while (at >= 0 && at < bytes.size()) {
+        const char block = bytes.at(static_cast<int>(at));
+        if (block == trailer)
+            return false;
+        if (block == extension) {
+            at = gif_after_sub_blocks(bytes, at + 2);
+        } else if (block == image && at + after_image < bytes.size()) {
+            at = gif_after_sub_blocks(bytes, gif_after_colour_table(bytes, at + image_flags, at + after_image) + 1);
+        } else {
+            return true;
+        }
+    }
+    return true;
 }
 
 // Whether the runs of a BMP picture of `rows` rows packed in runs of 8 or 4 bits a pixel, from `from` in `bytes`, end

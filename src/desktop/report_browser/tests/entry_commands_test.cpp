@@ -358,8 +358,10 @@ TEST_F(EntryCommandsTest, RefusesAPictureFileCutShortOfItsRows) {
         "a89061c48b1f290ecc8890a4438f12515e1c699025c787043a42942892604d931d0302003b");
     select(module(0)->firstEntry());
     const QDir folder = QFileInfo(keptPath()).dir();
-    for (const char* kind : {"jpg", "gif", "bmp"}) {
-        SCOPED_TRACE(kind);
+    // A copy broken off may end in a byte 0x3B, as a GIF's trailer is.
+    const std::pair<const char*, const char*> cases[] = {{"jpg", ""}, {"gif", ""}, {"gif", ";"}, {"bmp", ""}};
+    for (const auto& [kind, ending] : cases) {
+        SCOPED_TRACE(std::string(kind) + ending);
         const QString whole = folder.filePath(QStringLiteral("whole.") + kind);
         QByteArray bytes = gif;
         if (kind != std::string_view("gif")) {
@@ -371,7 +373,7 @@ TEST_F(EntryCommandsTest, RefusesAPictureFileCutShortOfItsRows) {
         file.close();
         const QString cut = folder.filePath(QStringLiteral("cut.") + kind);
         QFile half(cut);
-        ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write(bytes.left(bytes.size() * 2 / 3)) > 0);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write(bytes.left(bytes.size() * 2 / 3) + ending) > 0);
         half.close();
         const std::size_t entries = module(0)->children.size();
         prompts.errors.clear();
