@@ -94,6 +94,32 @@ class EntryCommandsTest : public ReportTreeTest {
         EntryCommands(tree, prompts).paste();
         return module(0)->children[1].get();
     }
+    /// Writes `bytes` as `name` beside the report and `cutBytes` as `cutName`; picked in Insert Graphic, the cut file
+    /// must be refused as no picture and the whole one inserted, a picture of `size`.
+    void expectCutRefusedAndWholeInserted(const QByteArray& bytes, const QByteArray& cutBytes, const QString& name,
+                                          const QString& cutName, QSize size) {
+        const QDir folder = QFileInfo(keptPath()).dir();
+        const QString whole = folder.filePath(name), cut = folder.filePath(cutName);
+        const auto write = [](const QString& path, const QByteArray& data) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+        };
+        ASSERT_TRUE(write(whole, bytes) && write(cut, cutBytes));
+        select(module(0)->firstEntry());
+        const std::size_t entries = module(0)->children.size();
+        prompts.errors.clear();
+        prompts.file = cut;
+        EntryCommands(tree, prompts).insertGraphic();
+        EXPECT_EQ(module(0)->children.size(), entries);
+        EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
+        prompts.errors.clear();
+        prompts.file = whole;
+        EntryCommands(tree, prompts).insertGraphic();
+        ASSERT_EQ(module(0)->children.size(), entries + 1);
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+        ASSERT_TRUE(module(0)->children[1]->image);
+        EXPECT_EQ(module(0)->children[1]->image->size(), size);
+    }
 
     ScriptedPrompts prompts;
 };
@@ -356,38 +382,22 @@ TEST_F(EntryCommandsTest, RefusesAPictureFileCutShortOfItsRows) {
         "4749463837610c000a008300000000ff1028ef2050df3078cf40a0bf50c8af60f09f70188f80407f90686fa0905fb0b84fc0e03f"
         "d0082fe0301ff0580f2c000000000c000a0000084200010c309080c1030105102c701020e1c200040e286820d0c0c48a050f3ad4"
         "a89061c48b1f290ecc8890a4438f12515e1c699025c787043a42942892604d931d0302003b");
-    select(module(0)->firstEntry());
     const QDir folder = QFileInfo(keptPath()).dir();
     // A copy broken off may end in a byte 0x3B, as a GIF's trailer is.
     const std::pair<const char*, const char*> cases[] = {{"jpg", ""}, {"gif", ""}, {"gif", ";"}, {"bmp", ""}};
     for (const auto& [kind, ending] : cases) {
         SCOPED_TRACE(std::string(kind) + ending);
-        const QString whole = folder.filePath(QStringLiteral("whole.") + kind);
+        const bool isGif = kind == std::string_view("gif");
         QByteArray bytes = gif;
-        if (kind != std::string_view("gif")) {
+        if (!isGif) {
             QBuffer written(&bytes);
             ASSERT_TRUE(written.open(QIODevice::WriteOnly) && picture.save(&written, kind));
         }
-        QFile file(whole);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        const QString cut = folder.filePath(QStringLiteral("cut.") + kind);
-        QFile half(cut);
-        ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write(bytes.left(bytes.size() * 2 / 3) + ending) > 0);
-        half.close();
-        const std::size_t entries = module(0)->children.size();
-        prompts.errors.clear();
-        prompts.file = cut;
-        EntryCommands(tree, prompts).insertGraphic();
-        EXPECT_EQ(module(0)->children.size(), entries);
-        EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
-        prompts.errors.clear();
-        prompts.file = whole;
-        EntryCommands(tree, prompts).insertGraphic();
-        EXPECT_EQ(module(0)->children.size(), entries + 1);
-        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
-        QFile::remove(whole);
-        QFile::remove(cut);
+        const QString whole = QStringLiteral("whole.") + kind, cut = QStringLiteral("cut.") + kind;
+        expectCutRefusedAndWholeInserted(bytes, bytes.left(bytes.size() * 2 / 3) + ending, whole, cut,
+                                         isGif ? QSize(12, 10) : picture.size());
+        QFile::remove(folder.filePath(whole));
+        QFile::remove(folder.filePath(cut));
     }
 }
 
@@ -426,28 +436,11 @@ TEST_F(EntryCommandsTest, RefusesAJpegWithAThumbnailCutShortOfItsRows) {
     qToBigEndian(quint16(exif.size() + 2), segment.data() + 2);
     QByteArray bytes = jpeg(picture);
     bytes.insert(2, segment + exif);
-    select(module(0)->firstEntry());
-    const QDir folder = QFileInfo(keptPath()).dir();
-    const QString whole = folder.filePath(QStringLiteral("camera.jpg"));
-    const QString cut = folder.filePath(QStringLiteral("camera_cut.jpg"));
-    const auto write = [](const QString& path, const QByteArray& data) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-    };
     // Cut past the thumbnail, a third into the picture's own scan.
     const int scan = int(bytes.lastIndexOf("\xFF\xDA"));
     ASSERT_GT(scan, exif.size());
-    ASSERT_TRUE(write(whole, bytes) && write(cut, bytes.left(scan + (bytes.size() - scan) / 3)));
-    const std::size_t entries = module(0)->children.size();
-    prompts.file = cut;
-    EntryCommands(tree, prompts).insertGraphic();
-    EXPECT_EQ(module(0)->children.size(), entries);
-    EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
-    prompts.errors.clear();
-    prompts.file = whole;
-    EntryCommands(tree, prompts).insertGraphic();
-    ASSERT_EQ(module(0)->children.size(), entries + 1);
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+    expectCutRefusedAndWholeInserted(bytes, bytes.left(scan + (bytes.size() - scan) / 3), "camera.jpg",
+                                     "camera_cut.jpg", picture.size());
 }
 
 // A BMP file packed in runs, 8 by 4 pixels of two colours, was inserted whole when cut short of its last rows, as its
@@ -460,27 +453,7 @@ TEST_F(EntryCommandsTest, RefusesARunLengthBmpCutShortOfItsRows) {
         "08000000"
         "08010000"
         "08000001");
-    select(module(0)->firstEntry());
-    const QDir folder = QFileInfo(keptPath()).dir();
-    const QString whole = folder.filePath(QStringLiteral("runs.bmp"));
-    const QString cut = folder.filePath(QStringLiteral("runs_cut.bmp"));
-    const auto write = [](const QString& path, const QByteArray& data) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-    };
-    ASSERT_TRUE(write(whole, bytes) && write(cut, bytes.left(bytes.size() - 8)));
-    const std::size_t entries = module(0)->children.size();
-    prompts.file = cut;
-    EntryCommands(tree, prompts).insertGraphic();
-    EXPECT_EQ(module(0)->children.size(), entries);
-    EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
-    prompts.errors.clear();
-    prompts.file = whole;
-    EntryCommands(tree, prompts).insertGraphic();
-    ASSERT_EQ(module(0)->children.size(), entries + 1);
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
-    ASSERT_TRUE(module(0)->children[1]->image);
-    EXPECT_EQ(module(0)->children[1]->image->size(), QSize(8, 4));
+    expectCutRefusedAndWholeInserted(bytes, bytes.left(bytes.size() - 8), "runs.bmp", "runs_cut.bmp", QSize(8, 4));
 }
 
 // A named pipe picked as the picture file inserts nothing, at once.
