@@ -29,6 +29,8 @@ const QString missingValue = QStringLiteral("@");
 constexpr int unreadableSettingsText = 272;
 /// The message naming a settings file whose byte-order mark names an encoding that some of its bytes are not in.
 constexpr int brokenUtf8SettingsText = 197;
+/// The message naming a settings file too large to be read.
+constexpr int tooLargeSettingsText = 513;
 /// The message naming a settings folder that this user cannot write.
 constexpr int unwritableSettingsFolderText = 247;
 /// The message naming a key that a control character makes the key of no option.
@@ -58,9 +60,14 @@ std::optional<int> firstLineNotDecoded(const QString& file) {
 /// the defaults.
 void requireReadableSettings(const QString& file) {
     const QFileInfo info(file);
-    if (info.exists() && !(info.isFile() && info.isReadable() &&
-                           static_cast<std::uintmax_t>(info.size()) <= qvx::q::largest_profile_bytes))
+    if (!info.exists())
+        return;
+    if (!info.isFile() || !info.isReadable())
         throw std::runtime_error(koltMessage(unreadableSettingsText, file).toStdString());
+    if (static_cast<std::uintmax_t>(info.size()) > qvx::q::largest_profile_bytes)
+        throw std::runtime_error(
+            koltMessage(tooLargeSettingsText, file, QString::number(qvx::q::largest_profile_bytes >> 20))
+                .toStdString());
     if (const std::optional<int> line = firstLineNotDecoded(file))
         throw std::runtime_error(koltMessage(brokenUtf8SettingsText, file, QString::number(*line)).toStdString());
 }
@@ -195,7 +202,7 @@ void makeIniFileNow(const QString& file) {
 }
 
 IniClaim claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
-                    const QString& value, const QString& file) {
+                        const QString& value, const QString& file) {
     if (file.isEmpty())
         return IniClaim::made;
     const KoltIniSession session;

@@ -1449,12 +1449,16 @@ TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsIt
     } cases[] = {{"Kolt.000", folder, -1},      {"Kolt.000", pipe, -1},       {"Kolt.000", socket, -1},
                  {"Kolt.000", large, tooLarge}, {"KOLT.INI", folder, -1},     {"KOLT.INI", pipe, -1},
                  {"KOLT.INI", socket, -1},      {"KOLT.INI", large, tooLarge}};
+    // A file too large is told as such, not as one of the things it is not.
+    const auto said = [](const KoltStringTable& table, const QString& path, qint64 fileSize) {
+        return fileSize < 0 ? table.string(272).arg(path) : table.string(513).arg(path, "64");
+    };
     for (const auto& [name, make, fileSize] : cases) {
         const QString path = file(name);
         SCOPED_TRACE(path.toStdString());
         QFile::remove(path);
         ASSERT_TRUE(make(path));
-        expectStartStoppedWith([&](const KoltStringTable& table) { return table.string(272).arg(path); });
+        expectStartStoppedWith([&](const KoltStringTable& table) { return said(table, path, fileSize); });
         EXPECT_EQ(QFileInfo(path).isFile() ? QFileInfo(path).size() : -1, fileSize)
             << "nothing is put in its place, a file too large kept as it is";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
