@@ -73,6 +73,11 @@ std::vector<TokenSpan> tokenSpans(const QString& text, std::size_t count) {
 
 /// Puts `replacement` in the place of the token of `text` at `span`, keeping the blanks around it.
 void replaceToken(QString& text, const TokenSpan& span, const QString& replacement) {
+    // A missing token stands at the text's end, after a blank.
+    if (span.length == 0) {
+        text.insert(span.start, text.isEmpty() || text.endsWith(u' ') ? replacement : u' ' + replacement);
+        return;
+    }
     const QString place = text.mid(span.start, span.length);
     int leading = 0;
     while (leading < place.size() && place[leading] == u' ')
@@ -82,7 +87,7 @@ void replaceToken(QString& text, const TokenSpan& span, const QString& replaceme
         ++trailing;
     QString filled = replacement;
     // A quoted token may stand right before what follows it; the number taking its place may not.
-    if (trailing == 0 && span.start + span.length < text.size())
+    if (const int after = span.start + span.length; trailing == 0 && after < text.size() && text[after] != u' ')
         filled += u' ';
     text.replace(span.start + leading, span.length - leading - trailing, filled);
 }
@@ -132,8 +137,16 @@ QString checkedWholeNumbers(const QString& section, const QString& key, const QS
     }
     if (refused.empty())
         return text;
+    // A missing number reads as 0 where the user left it out; behind a refused one, which may have taken it in
+    // ("abc", "3<tab>80<tab>d|"), the default's is used, as the whole default was before.
+    std::vector<std::size_t> missing;
+    for (std::size_t index = refused.front().index + 1; index < ranges.size(); ++index)
+        if (given[index].length == 0)
+            missing.push_back(index);
     // Only the refused numbers take their default: what else the text holds, a column's caption, is the user's.
     QString used = text;
+    for (auto each = missing.rbegin(); each != missing.rend(); ++each)
+        replaceToken(used, given[*each], defaults[*each].token);
     for (auto each = refused.rbegin(); each != refused.rend(); ++each)
         replaceToken(used, given[each->index], defaults[each->index].token);
     used = used.trimmed();

@@ -158,7 +158,8 @@ TEST_F(Layouts, DecimalsAreLimited) {
 // A width of 2147483647 overflowed the columns' edges as the bending list placed them, and one below 0 made the column
 // end before it began, so that its values and those of the next were printed over one another. The column's number
 // may lie below 0, which sorts it first. Only the refused number takes its default: the whole default definition
-// took the place of the user's, so that a German "Anz." caption became the string table's English "No.".
+// took the place of the user's, so that a German "Anz." caption became the string table's English "No.". A definition
+// of one refused number, "abc", then kept a width of 0, where the default's had been taken.
 TEST_F(Layouts, ARefusedNumberOfAColumnTakesItsDefaultAndTheCaptionIsKept) {
     const QString outside = QStringLiteral(
         "The option %1 in %2 is \"%3\", which is outside %4; %5 is used and written in "
@@ -184,6 +185,10 @@ TEST_F(Layouts, ARefusedNumberOfAColumnTakesItsDefaultAndTheCaptionIsKept) {
         {"Position", " 99999 120 Mk.", "-10000 to 10000", "1 120 Mk.", 1, 120, "Mk."},
         {"Position", "99999   -5   Mk.", "-10000 to 10000", "1   90   Mk.", 1, 90, "Mk."},
         {"Position", "3 12.5 Mk.", nullptr, "3 90 Mk.", 3, 90, "Mk."},
+        // A width missing behind a refused number, which may have taken it in, is no width of 0 but the default's.
+        {"Position", "99999", "-10000 to 10000", "1 90", 1, 90, "Pos."},
+        {"Position", "abc", nullptr, "1 90", 1, 90, "Pos."},
+        {"Position", "x1", nullptr, "1 90", 1, 90, "Pos."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
