@@ -23,6 +23,13 @@ constexpr std::pair<QVX_QT_Unopened, int> unopenedTexts[] = {
 };
 /// The text that tells of a file too large to be read.
 constexpr int tooLargeText = 512;
+/// The text that tells of a file that failed as it was read.
+constexpr int readFailedText = 514;
+
+/// Says that the file `path` was not read, in the text `text`, beneath its name.
+void showNotRead(const QString& path, const QString& text) {
+    qvx_t_userDialogs().message(controlsAsBlanks(path) + QLatin1Char('\n') + text, QVX_T_UserDialogs::Ok);
+}
 
 }  // namespace
 
@@ -35,17 +42,16 @@ std::optional<QVX_QT_Unopened> listUnopenedAs(const QString& path) {
 }
 
 void showListNotRead(const QString& path, QVX_QT_Unopened met) {
-    // A file that opened and was not read is there: it was, or grew while it was read, too large to be read.
-    if (met == QVX_QT_Unopened::missing && QFileInfo(path).isFile()) {
-        qvx_t_userDialogs().message(
-            controlsAsBlanks(path) + QLatin1Char('\n') + koltString(tooLargeText).arg(largestTextFileBytes >> 20),
-            QVX_T_UserDialogs::Ok);
+    // A file that opened and was not read is there: it was, or grew while it was read, too large to be read, or its
+    // reading failed, as on a failing disk or a share gone.
+    if (const QFileInfo info(path); met == QVX_QT_Unopened::missing && info.isFile()) {
+        showNotRead(path, info.size() > largestTextFileBytes ? koltString(tooLargeText).arg(largestTextFileBytes >> 20)
+                                                             : koltString(readFailedText));
         return;
     }
     for (const auto& [unopened, text] : unopenedTexts) {
         if (unopened == met) {
-            qvx_t_userDialogs().message(controlsAsBlanks(path) + QLatin1Char('\n') + koltString(text),
-                                        QVX_T_UserDialogs::Ok);
+            showNotRead(path, koltString(text));
             return;
         }
     }

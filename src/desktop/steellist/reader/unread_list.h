@@ -14,8 +14,8 @@ std::optional<QVX_QT_Unopened> listUnopenedAs(const QString& path);
 
 /// Says that the list file `path`, or another file the module reads such as a printed text file, was not read, as its
 /// open met it: "File not found" where nothing is under the name, and otherwise, in the words the text lists use, what
-/// is there: a folder, a pipe or a device, a socket, a file this user may not read, a file too large to be read. In the
-/// module's language, beneath the file's name.
+/// is there: a folder, a pipe or a device, a socket, a file this user may not read, a file too large to be read, one
+/// whose reading failed. In the module's language, beneath the file's name.
 void showListNotRead(const QString& path, QVX_QT_Unopened met);
 
 }  // namespace kolt

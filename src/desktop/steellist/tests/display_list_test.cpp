@@ -183,7 +183,7 @@ TEST_F(PrintedListTest, TextFilesEndWithOneEmptyLine) {
 }
 
 // A head or tail text file whose name held a folder or a pipe, or a file too large to be read, was told as not found,
-// though it stood there.
+// though it stood there; one that failed as it was read was then told as too large.
 TEST_F(PrintedListTest, ATextFileNameHoldingNoFileToReadIsNamedAsWhatItHolds) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
     ASSERT_EQ(mkfifo(folder.filePath("pipe.txt").toLocal8Bit().constData(), 0600), 0);
@@ -191,13 +191,16 @@ TEST_F(PrintedListTest, ATextFileNameHoldingNoFileToReadIsNamedAsWhatItHolds) {
     QFile large(folder.filePath("large.txt"));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize((qint64(256) << 20) + 1));
     large.close();
+    // A file that opens and fails as it is read, as on a failing disk: the memory of this process, at its address 0.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("failing.txt")));
     const struct {
         const char* name;
         const char* said;
     } cases[] = {
         {"folder.txt", "The name is a folder, not a file to be read."},
         {"pipe.txt", "The name is no regular file (a pipe or a device): it is not read."},
-        {"large.txt", "The file is larger than the 256 MiB that a list or text file is read from: it is not read."}};
+        {"large.txt", "The file is larger than the 256 MiB that a list or text file is read from: it is not read."},
+        {"failing.txt", "The file could not be read to its end: it is not read."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
