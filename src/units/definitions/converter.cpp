@@ -49,6 +49,9 @@ IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
     }
     const double from = units.factor(q.unit_id);
     const double to = units.factor(unit_id);
+    // A unit's own values stay as they are: through the factor and its reciprocal a large one lost its last digit.
+    if (from == to)
+        return {unit_id, q.value};
     // Between powers of ten the decimal point moves, so 9 mm is 0.009 m.
     if (const auto up = power_of_ten(from), down = power_of_ten(to); up && down)
         return {unit_id, times_power_of_ten(q.value, *up - *down)};

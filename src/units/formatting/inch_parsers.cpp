@@ -57,7 +57,7 @@ std::int64_t steps_per_inch(std::int32_t denominator) {
 }
 
 std::optional<RoundedInches> round_inches(double feet, std::int32_t denominator) {
-    const double inches = std::fabs(feet) * kFootInMetres / kInchInMetres;
+    const double inches = std::fabs(feet) * kInchesPerFoot;  // exact, where the metres were not
     const auto count = detail::rounded_steps(inches, static_cast<std::int32_t>(steps_per_inch(denominator)),
                                              detail::kLargestFractionCount);
     if (!count)

@@ -285,6 +285,27 @@ TEST_F(InchFormats, RoundsToWholeInchesWithoutADenominator) {
     }
 }
 
+// Whole feet stay whole up to where fractions stop, and inches beyond it keep the digits typed: a length is not
+// taken through metres into its own unit, nor feet into inches.
+TEST_F(InchFormats, KeepsLargeWholeLengthsWhole) {
+    const struct {
+        double feet;
+        int denominator;
+        const wchar_t* text;
+    } cases[] = {
+        {1e13, 64, L"10000000000000' 0''"},
+        {5332998559260, 128, L"5332998559260' 0''"},
+        {6e14, 0, L"600000000000000' 0''"},
+        {-2e13, 32, L"-20000000000000' 0''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.feet << " ft in " << c.denominator << "ths");
+        EXPECT_EQ(feet(c.feet, c.denominator), c.text);
+    }
+    EXPECT_EQ(inches(1e23, 16), L"100000000000000000000000''");
+    EXPECT_EQ(inches(-1e23, 0), L"-100000000000000000000000''");
+}
+
 TEST_F(InchFormats, GiveNothingForUnitsThatAreNoLengths) {
     EXPECT_EQ(FeetAndFractionalInchesParser(units, formats, converter).format({22_id, 1.0}, kClassic), L"");
     EXPECT_EQ(FractionalInchesParser(units, formats, converter).format({62_id, 1.0}, kClassic), L"");
