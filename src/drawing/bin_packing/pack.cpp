@@ -38,13 +38,13 @@ class Sheet {
     /// piece placed there: the one the pass places next.
     std::optional<std::size_t> first_fitting(const RemainingPieces& remaining, std::size_t from) {
         drop_closed_areas(remaining);
-        std::optional<std::size_t> first;
-        for (const OpenArea& open : open_areas_) {
-            const auto found = remaining.first_fitting(from, open.area->width, open.area->height);
-            if (found && (!first || *found < *first))
-                first = found;
-        }
-        return first;
+        // With sizes that are not negative, the rounded product of larger sizes is no smaller.
+        return remaining.first_taken(from, [this](double width, double height, double area) {
+            return std::any_of(open_areas_.begin(), open_areas_.end(), [&](const OpenArea& open) {
+                return open.area->width >= width && open.area->height >= height &&
+                       open.area->width * open.area->height >= area;
+            });
+        });
     }
 
     /// The first remaining piece that the newest piece's node takes beside or beyond it, for place_at_newest.

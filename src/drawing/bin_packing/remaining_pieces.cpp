@@ -28,7 +28,10 @@ RemainingPieces::RemainingPieces(const std::vector<quorvex::model::bin_packing::
 }
 
 std::optional<std::size_t> RemainingPieces::first_fitting(std::size_t from, double width, double height) const {
-    return search(1, 0, leaves_, from, {width, height, width * height});
+    // The products of sizes no greater are no greater, rounded as they are.
+    return first_taken(from, [area = width * height, width, height](double w, double h, double a) {
+        return w <= width && h <= height && a <= area;
+    });
 }
 
 std::optional<std::size_t> RemainingPieces::first(std::size_t from) const {
@@ -47,20 +50,6 @@ void RemainingPieces::update(std::size_t node) {
     widths_[node] = std::min(widths_[2 * node], widths_[2 * node + 1]);
     heights_[node] = std::min(heights_[2 * node], heights_[2 * node + 1]);
     areas_[node] = std::min(areas_[2 * node], areas_[2 * node + 1]);
-}
-
-std::optional<std::size_t> RemainingPieces::search(std::size_t node, std::size_t low, std::size_t high,
-                                                   std::size_t from, const Bounds& area) const {
-    // A range whose narrowest, lowest or smallest piece is too large for the area holds no piece that fits; the
-    // products of sizes no greater are no greater, rounded as they are.
-    if (high <= from || widths_[node] > area.width || heights_[node] > area.height || areas_[node] > area.area)
-        return std::nullopt;
-    if (high - low == 1)
-        return low;
-    const std::size_t middle = (low + high) / 2;
-    if (auto found = search(2 * node, low, middle, from, area))
-        return found;
-    return search(2 * node + 1, middle, high, from, area);
 }
 
 }  // namespace qvx::bin_packing

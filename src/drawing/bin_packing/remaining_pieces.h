@@ -19,6 +19,15 @@ class RemainingPieces {
     /// The first remaining piece at `from` or after whose width and height are at most `width` and `height`.
     std::optional<std::size_t> first_fitting(std::size_t from, double width, double height) const;
 
+    /// The first remaining piece at `from` or after whose width, height and area `takes(width, height, area)`
+    /// accepts, where `takes` accepts all that are no larger than what it accepts: one search for all the free
+    /// areas of a sheet, as a search for each of them went through the whole tree where the narrowest and the
+    /// lowest piece of its ranges were different pieces.
+    template <class Takes>
+    std::optional<std::size_t> first_taken(std::size_t from, const Takes& takes) const {
+        return search_taken(1, 0, leaves_, from, takes);
+    }
+
     /// The first remaining piece at `from` or after.
     std::optional<std::size_t> first(std::size_t from) const;
 
@@ -30,14 +39,20 @@ class RemainingPieces {
     void remove(std::size_t index);
 
   private:
-    struct Bounds {
-        double width;
-        double height;
-        double area;
-    };
+    // A range whose smallest width, height and area `takes` refuses holds no piece that it takes.
+    template <class Takes>
+    std::optional<std::size_t> search_taken(std::size_t node, std::size_t low, std::size_t high, std::size_t from,
+                                            const Takes& takes) const {
+        if (high <= from || !takes(widths_[node], heights_[node], areas_[node]))
+            return std::nullopt;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        if (auto found = search_taken(2 * node, low, middle, from, takes))
+            return found;
+        return search_taken(2 * node + 1, middle, high, from, takes);
+    }
 
-    std::optional<std::size_t> search(std::size_t node, std::size_t low, std::size_t high, std::size_t from,
-                                      const Bounds& area) const;
     void update(std::size_t node);
 
     // A tree of the pieces' ranges, node 1 covering all and node n's halves at 2n and 2n + 1; each holds the

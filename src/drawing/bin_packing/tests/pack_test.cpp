@@ -181,6 +181,21 @@ TEST(Pack, MatchesTheRecursiveSearchOnRandomPieces) {
     EXPECT_GT(complete, 1000);
 }
 
+// Packs `pieces` on sample sheets within seconds, each of the first `checked` sheets holding pieces that fit
+// together.
+void expect_packed_within_seconds(std::vector<Rectangle>& pieces, std::int32_t checked) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = pack(Width(sample_sheet_width), Height(sample_sheet_height), pieces);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(result.size(), pieces.size());
+    std::vector<RectsOutput> first_sheets;
+    for (const RectsOutput& piece : result) {
+        if (piece.sheet < checked)
+            first_sheets.push_back(piece);
+    }
+    expect_sound_layout(first_sheets, sample_sheet_width, sample_sheet_height);
+}
+
 // A schedule packs up to 100,000 pieces of a fabric type; the packer used to look at every remaining piece for
 // every sheet, and took 22 s for them.
 TEST(Pack, PacksAHundredThousandPiecesOnTheirSheetsWithinSeconds) {
@@ -190,17 +205,23 @@ TEST(Pack, PacksAHundredThousandPiecesOnTheirSheetsWithinSeconds) {
     std::vector<Rectangle> pieces;
     for (int i = 0; i < 100000; ++i)
         pieces.push_back({std::to_string(i), width(random), height(random), false});
-    const auto start = std::chrono::steady_clock::now();
-    const auto result = pack(Width(sample_sheet_width), Height(sample_sheet_height), pieces);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    ASSERT_EQ(result.size(), pieces.size());
-    // Each sheet holds pieces that fit together; a few of them are checked against each other.
-    std::vector<RectsOutput> first_sheets;
-    for (const RectsOutput& piece : result) {
-        if (piece.sheet < 200)
-            first_sheets.push_back(piece);
+    expect_packed_within_seconds(pieces, 200);
+}
+
+// Narrow tall pieces among flat wide ones: the narrowest and the lowest remaining piece are never the same one.
+TEST(Pack, PacksNarrowAndFlatPiecesTogetherWithinSeconds) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> thin(0.001, 0.05);
+    std::uniform_real_distribution<double> wide(1.0, sample_sheet_width);
+    std::uniform_real_distribution<double> tall(1.0, sample_sheet_height);
+    std::vector<Rectangle> pieces;
+    for (int i = 0; i < 50000; ++i) {
+        if (i % 2 == 0)
+            pieces.push_back({std::to_string(i), thin(random), tall(random), false});
+        else
+            pieces.push_back({std::to_string(i), wide(random), thin(random), false});
     }
-    expect_sound_layout(first_sheets, sample_sheet_width, sample_sheet_height);
+    expect_packed_within_seconds(pieces, 20);
 }
 
 // Pieces in a row along one sheet make a tree as deep as their count, and pieces in rows and columns over it leave
