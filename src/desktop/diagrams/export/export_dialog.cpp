@@ -115,12 +115,11 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
         if (group)
             layout->addWidget(group, row++, 0);
     }
-    if (!d_->options.empty()) {
-        if (d_->type)
-            slotTypeChanged(d_->type->currentIndex());
-        if (d_->option(option_one_to_one) && (exportSettings->getCurOpt() & option_one_to_one))
-            slotOpt1to1Changed();
-    }
+    // The type chosen ties the pen scale and the options to it from the start, also where no option is offered.
+    if (d_->type)
+        slotTypeChanged(d_->type->currentIndex());
+    if (d_->option(option_one_to_one) && (exportSettings->getCurOpt() & option_one_to_one))
+        slotOpt1to1Changed();
     d_->buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "buttongroup");
     connect(d_->buttons->cmdOk(), &QPushButton::clicked, this, &QVX_G_ExportDialog::accept);
     connect(d_->buttons->cmdCancel(), &QPushButton::clicked, this, &QVX_G_ExportDialog::reject);

@@ -360,6 +360,24 @@ TEST_F(ExportRun, TiesTheOptionsToTheTypeChosen) {
     }
 }
 
+TEST_F(ExportRun, OffersThePenScaleOnlyForMetafilesAlsoWithoutOptions) {
+    for (const int offered_options : {0, 0x1F1}) {
+        SCOPED_TRACE(offered_options);
+        QVX_G_Export settings(QStringLiteral("a.rpq"), 1, 5, QString(), 65023 | 65536, offered_options);
+        settings.setCurType(1024);
+        settings.setPenScale(1);
+        OpenDialog on(settings);
+        auto* pen_scale = on.find<QRadioButton>("scale_small")->parentWidget();
+        EXPECT_FALSE(pen_scale->isEnabled()) << "opened on Postscript";
+        auto* types = on.find<QComboBox>("combo_type");
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_End);
+        ASSERT_EQ(types->currentText(), "Windows Enhanced Metafile Format (*.emf)");
+        EXPECT_TRUE(pen_scale->isEnabled());
+        EXPECT_EQ(on.find<QLineEdit>("lineEdit_path")->text(), "a.emf");
+    }
+}
+
 TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
     QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 5, QString(), 65023, 1);
     settings.setCurUmfang(2);
