@@ -90,8 +90,12 @@ void QVX_H_InputDialog::slotOkClicked() {
     StructLineEditErrorValues details;
     const int state = edit_->getErrorState(&details);
     if (state != 0) {
-        QVX_QT_MessageBox::critical(this, tr("Error!"), edit_->lineErrorMessage(state, details, edit_->text()),
-                                    QString(), QString(), QString(), 0, -1);
+        // The message names the input as typed: a list or formula field that Return or the click on OK finished
+        // shows its list text instead, "?" where it refused the input.
+        QString message = edit_->lineErrorStatus();
+        if (message.isEmpty())
+            message = edit_->lineErrorMessage(state, details, edit_->text());
+        QVX_QT_MessageBox::critical(this, tr("Error!"), message, QString(), QString(), QString(), 0, -1);
         return;
     }
     // Finished as Return or leaving the field finishes it: the text a caller reads is the one shown then, in the

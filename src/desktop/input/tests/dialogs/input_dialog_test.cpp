@@ -196,3 +196,40 @@ TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
         }
     }
 }
+
+// The message of a refused input names it as typed, whichever way OK is asked for: a list or formula field that
+// Return finished showed its list text then, and the message named "?" or the adapted list.
+TEST(InputDialog, NamesTheRefusedInputAsTyped) {
+    const struct {
+        std::uint32_t bitctrl;
+        double minVal, maxVal;
+        const char* typed;
+        const char* named;
+    } cases[] = {{qvx::h::bits::formula_input, 99999, -99999, "1 3", "Invalid input '1 3' :"},
+                 {qvx::h::bits::variable_input, 99999, -99999, "1 3", "Invalid input '1 3' :"},
+                 {qvx::h::bits::multiple_input, 0, 10, "5 20", "Input '5 20' :"},
+                 {0, 0, 10, "12", "Invalid input '12' :"}};
+    for (const auto& c : cases) {
+        for (const bool byReturn : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (byReturn ? " Return" : " OK"));
+            StructLineEdit rec = limited(c.minVal, c.maxVal, c.bitctrl);
+            rec.kind = 0;
+            QString shown;
+            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+                QVX_H_LineEdit* field = input_field(dialog);
+                QTest::keyClicks(field, c.typed);
+                const qvx::testing::ModalAnswer warning([&shown, dialog](QWidget* box) {
+                    shown = static_cast<QMessageBox*>(box)->text();
+                    box->close();
+                    press(dialog, "Button Cancel");
+                });
+                if (byReturn)
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    QTest::mouseClick(dialog->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+            });
+            EXPECT_FALSE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
+            EXPECT_TRUE(shown.startsWith(c.named)) << shown.toStdString();
+        }
+    }
+}
