@@ -56,6 +56,19 @@ struct Bounds {
     double largest_width = 0;
 };
 
+// The smallest width of an unknown free to move, which scales the gradient steps: one fixed by equal bounds
+// would make every step vanish. 0 where every unknown is fixed.
+template <int N>
+double smallest_free_width(const Values<N>& widths) {
+    double smallest = 0;
+    for (const double width : widths) {
+        if (width > 0 && (smallest == 0 || width < smallest)) {
+            smallest = width;
+        }
+    }
+    return smallest;
+}
+
 template <int N>
 Bounds<N> bounds_of(const SolverLimits<N>& limits) {
     Bounds<N> bounds;
@@ -65,7 +78,7 @@ Bounds<N> bounds_of(const SolverLimits<N>& limits) {
         bounds.upper[i] = std::max(limits[2 * i], limits[2 * i + 1]);
         bounds.width[i] = std::fabs(limits[2 * i + 1] - limits[2 * i]);
     }
-    bounds.smallest_width = *std::min_element(bounds.width.begin(), bounds.width.end());
+    bounds.smallest_width = smallest_free_width<N>(bounds.width);
     bounds.largest_width = *std::max_element(bounds.width.begin(), bounds.width.end());
     return bounds;
 }

@@ -178,6 +178,30 @@ TEST(Solver, FindsTheLeastValueWithAnUnknownFixedOrItsBoundsGivenTheOtherWayRoun
     EXPECT_EQ(solved.objective, 1);
 }
 
+TEST(Solver, StepsDownTheSlopeBesideAnUnknownFixedByEqualBounds) {
+    // (u² - 1)² + (v² - 1)² from u = 0.1, where the Newton step climbs, with v fixed at 0.5: the gradient steps
+    // were scaled by the smallest width, v's 0, so the solve stayed at its start and answered it with success.
+    class DoubleWells : public QDB_GEOX_SOLVER<2> {
+      public:
+        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+            value = 0;
+            hessian = {};
+            for (std::size_t i = 0; i < 2; ++i) {
+                value += (x[i] * x[i] - 1) * (x[i] * x[i] - 1);
+                gradient[i] = 4 * x[i] * (x[i] * x[i] - 1);
+                hessian[i * 3] = 12 * x[i] * x[i] - 4;
+            }
+            return 0;
+        }
+    } wells;
+    std::array<double, 2> x = {0.1, 0.1};
+    const SolverResult solved = QDB_GEOX_SOLVE(wells, 0, x, SolverLimits<2>{0, 2, 0.5, 0.5}, 1e-12);
+    EXPECT_LT(solved.status, solver_status::failed);
+    EXPECT_NEAR(x[0], 1, 1e-6);
+    EXPECT_EQ(x[1], 0.5);
+    EXPECT_NEAR(solved.objective, 0.5625, 1e-10);
+}
+
 TEST(Solver, EndsOnABoundWhereTheOtherUnknownMovesNothing) {
     // (u + 1)², which v does not enter, from u on its lower bound: with u held there no slope was left, the
     // gradient step divided 0 by 0, and the solve evaluated at no number and failed.
