@@ -162,13 +162,15 @@ struct Probe {
     AreaPoint at;
     double value = 0;
     QDB_GEO_GARLOT_SOLVER::Vector gradient{};
+    std::array<double, 2> curvature{};  ///< of the squared distance along u and along v
     std::array<bool, 2> free{};
     std::optional<std::array<double, 2>> step;
     double move = std::numeric_limits<double>::infinity();
 };
 
 /// Frees a parameter resting on a bound where the distance shortens into the rectangle along it: at a pole
-/// of a sphere, where the search may stop, the foot lies away from the bound.
+/// of a sphere, where the search may stop, the foot lies away from the bound. Frees one the distance does not
+/// slope along but curves downward from too, as where a projection folds the area: the foot lies beside it.
 void release_driven_inwards(const SolverLimits<2>& limits, Options options, double tol, const std::array<double, 2>& x,
                             Probe& probe) {
     if (options.station_handling() != 0) {
@@ -182,7 +184,9 @@ void release_driven_inwards(const SolverLimits<2>& limits, Options options, doub
         const bool flattened = length(tangents[index]) * (high - low) <= tol;
         const double slope = probe.gradient[index];
         const bool inwards = (x[index] <= low + margin && slope < 0) || (x[index] >= high - margin && slope > 0);
-        if (!probe.free[index] && !flattened && inwards && std::abs(slope) > tol * length(tangents[index])) {
+        const bool perpendicular = flattened || std::abs(slope) <= 2 * tol * length(tangents[index]);
+        if (!probe.free[index] &&
+            ((!flattened && inwards && !perpendicular) || (perpendicular && probe.curvature[index] < 0))) {
             probe.free[index] = true;
         }
     }
@@ -202,6 +206,7 @@ std::optional<Probe> probe_at(const Area& end, const SolverLimits<2>& limits, Op
     if (!std::isfinite(probe.value)) {
         return std::nullopt;
     }
+    probe.curvature = {hessian[0], hessian[3]};
     probe.free = free_parameters(limits, options, tol, x, probe.at);
     release_driven_inwards(limits, options, tol, x, probe);
     probe.step = newton_step(probe.free, probe.gradient, hessian);
@@ -294,9 +299,32 @@ std::optional<std::array<double, 2>> descent_step(const Probe& probe) {
     return std::array<double, 2>{down[0] * scale, down[1] * scale};
 }
 
+/// A step along a parameter that moves the distance nothing but along which it curves downward, as where a
+/// projection folds the area on an edge of its rectangle: into the rectangle from a bound, else forward, as far
+/// as the distance would fall to nothing if it kept its curvature. None where no parameter curves so.
+std::optional<std::array<double, 2>> fold_step(const Probe& probe, const SolverLimits<2>& limits) {
+    for (int index = 0; index < 2; ++index) {
+        const double curvature = probe.curvature[index];
+        if (!(curvature < 0)) {
+            continue;
+        }
+        const double length = 2 * std::sqrt(probe.value / -curvature);
+        const bool on_lower = probe.x[index] <= limits[2 * index];
+        const bool on_upper = probe.x[index] >= limits[2 * index + 1];
+        const bool backward = on_upper || (!on_lower && probe.gradient[index] > 0);
+        std::array<double, 2> step{};
+        step[index] = backward ? -length : length;
+        if (std::isfinite(length) && length > 0) {
+            return step;
+        }
+    }
+    return std::nullopt;
+}
+
 /// Newton steps from the solver's end `x` while a step moves the point on the area by more than the settled
 /// share of `tol`, each halved until it does not lengthen the distance, else the first of the places on the
-/// rectangle's edges that does not, else, where the distance curves downward, a step down it halved likewise:
+/// rectangle's edges that does not, else, where the distance curves downward, a step down it halved likewise
+/// (along a parameter it curves downward along, where there is no Newton step, before the edges):
 /// the last place reached, or nothing where the area cannot be evaluated
 /// at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps
 /// taken added to `iterations`.
@@ -326,6 +354,8 @@ std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Opt
         std::optional<Probe> there;
         if (here->step) {
             there = halved_along(*here->step);
+        } else if (const std::optional<std::array<double, 2>> fold = fold_step(*here, limits)) {
+            there = halved_along(*fold);
         }
         if (!there) {
             for (const Placement& placement : placements_on_bounds(*here, limits, options)) {

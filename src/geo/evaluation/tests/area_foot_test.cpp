@@ -627,6 +627,41 @@ TEST_F(AreaFoot, FindsTheFootAtAnEndOfAQuarterCylinderSeenInPlan) {
     }
 }
 
+TEST_F(AreaFoot, LeavesAFoldOfTheProjectionOnAnEdgeOfTheRectangle) {
+    // Where a projection folds the area on an edge of its rectangle, the distance has no slope across the edge
+    // but falls into the rectangle: the search stopped on the fold and answered it with success, 1.5 and 1 from
+    // points that lie on the projected areas.
+    QDB_GEO_DATA_INIT(0);
+    const struct {
+        const char* what;
+        std::shared_ptr<Area> area;
+        int options;
+        Vec3 point;
+    } cases[] = {
+        {"quarter cylinder, elevation dropping y", quarter_cylinder(1), 8, {3.5, -0.3, 1.25}},
+        {"quarter cylinder, elevation dropping x", quarter_cylinder(2), 12, {-0.3, 3.5, 1.25}},
+        {"half cylinder of rotation, plan", cylinder(3, 31, pi), 4, {0, 4, 0}},
+        {"half cylinder of rotation, plan, inside", cylinder(4, 32, pi), 4, {6, -3, 2}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Options options(row.options);
+        double u = 0;
+        double v = 0;
+        double distance = -1;
+        ASSERT_LT(QDB_GEO_GARLOT8(row.area.get(), options, row.point, u, v, &distance), 128);
+        EXPECT_NEAR(distance, 0, 1e-6);
+        AreaPoint foot;
+        ASSERT_EQ(QDB_GEO_GAREA8(row.area.get(), Options(0), u, v, {}, foot), 0);
+        const int dropped = row.options / 4 == 1 ? 2 : row.options / 4 == 2 ? 1 : 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axis != dropped) {
+                EXPECT_NEAR(foot.point[axis], row.point[axis], 1e-6) << axis;
+            }
+        }
+    }
+}
+
 TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     const auto area = quarter_cylinder(1);
     double u = 0.9;
