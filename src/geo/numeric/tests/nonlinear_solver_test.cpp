@@ -65,6 +65,30 @@ class CoupledBowl : public QDB_GEOX_SOLVER<2> {
     double a_, b_, c_, d_, p_, q_;
 };
 
+// The sum of one term over every unknown: `term(x)` gives the term's value, slope and curvature at x.
+template <int N, class Term>
+class SumOverUnknowns : public QDB_GEOX_SOLVER<N> {
+  public:
+    using typename QDB_GEOX_SOLVER<N>::Vector;
+    using typename QDB_GEOX_SOLVER<N>::Matrix;
+
+    explicit SumOverUnknowns(Term term) : term_(term) {}
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+        value = 0;
+        hessian = {};
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::array<double, 3> at = term_(x[i]);
+            value += at[0];
+            gradient[i] = at[1];
+            hessian[i * (N + 1)] = at[2];
+        }
+        return 0;
+    }
+
+  private:
+    Term term_;
+};
+
 class Failing : public QDB_GEOX_SOLVER<1> {
   public:
     int EVAL(const Vector&, double&, Vector&, Matrix&) override { return 130; }
@@ -181,19 +205,9 @@ TEST(Solver, FindsTheLeastValueWithAnUnknownFixedOrItsBoundsGivenTheOtherWayRoun
 TEST(Solver, StepsDownTheSlopeBesideAnUnknownFixedByEqualBounds) {
     // (u² - 1)² + (v² - 1)² from u = 0.1, where the Newton step climbs, with v fixed at 0.5: the gradient steps
     // were scaled by the smallest width, v's 0, so the solve stayed at its start and answered it with success.
-    class DoubleWells : public QDB_GEOX_SOLVER<2> {
-      public:
-        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
-            value = 0;
-            hessian = {};
-            for (std::size_t i = 0; i < 2; ++i) {
-                value += (x[i] * x[i] - 1) * (x[i] * x[i] - 1);
-                gradient[i] = 4 * x[i] * (x[i] * x[i] - 1);
-                hessian[i * 3] = 12 * x[i] * x[i] - 4;
-            }
-            return 0;
-        }
-    } wells;
+    SumOverUnknowns<2, std::array<double, 3> (*)(double)> wells([](double x) {
+        return std::array<double, 3>{(x * x - 1) * (x * x - 1), 4 * x * (x * x - 1), 12 * x * x - 4};
+    });
     std::array<double, 2> x = {0.1, 0.1};
     const SolverResult solved = QDB_GEOX_SOLVE(wells, 0, x, SolverLimits<2>{0, 2, 0.5, 0.5}, 1e-12);
     EXPECT_LT(solved.status, solver_status::failed);
@@ -231,19 +245,8 @@ TEST(Solver, EndsOnABoundWhereTheOtherUnknownMovesNothing) {
 TEST(Solver, ReportsACutOfTheSeventhUnknownOrLaterAsNoFailure) {
     // The bit of the seventh unknown is 128, the failure status: a solve of 7 or 8 unknowns whose last were cut
     // at a bound answered a failure, where it had found the least value on the bounds.
-    class Bowl8 : public QDB_GEOX_SOLVER<8> {
-      public:
-        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
-            value = 0;
-            hessian = {};
-            for (std::size_t i = 0; i < 8; ++i) {
-                value += (x[i] - 5) * (x[i] - 5);
-                gradient[i] = 2 * (x[i] - 5);
-                hessian[i * 9] = 2;
-            }
-            return 0;
-        }
-    } bowl;
+    SumOverUnknowns<8, std::array<double, 3> (*)(double)> bowl(
+        [](double x) { return std::array<double, 3>{(x - 5) * (x - 5), 2 * (x - 5), 2}; });
     const struct {
         double upper_of_the_first_six;
         int status;
