@@ -192,10 +192,24 @@ inline Chord chord_of(const LineView& line, const LineSegment& segment, double s
     return chord;
 }
 
-/// One solver run on the stations `x` within `bounds` (lower and upper station of line 1, then line 2).
+/// One solver run on the stations `x` within `bounds` (lower and upper station of line 1, then line 2). The solver
+/// lets a station pass a bound by its step tolerance; unless a station-handling bit lifts the bounds, the stations
+/// are taken within them, and the distance measured there.
 inline SolverResult solve_pair(const Setting& setting, std::array<double, 2>& x, const SolverLimits<2>& bounds) {
     QDB_GEO_GAXSCT_SOLVER objective(setting.line1, setting.line2, setting.options);
-    return QDB_GEOX_SOLVE<2>(objective, setting.options.word(), x, bounds, setting.length_tolerance);
+    SolverResult solved = QDB_GEOX_SOLVE<2>(objective, setting.options.word(), x, bounds, setting.length_tolerance);
+    const std::array<double, 2> within{std::clamp(x[0], bounds[0], bounds[1]), std::clamp(x[1], bounds[2], bounds[3])};
+    if (is_failure(solved.status) || setting.extends() || within == x) {
+        return solved;
+    }
+    x = within;
+    QDB_GEO_GAXSCT_SOLVER::Vector gradient{};
+    QDB_GEO_GAXSCT_SOLVER::Matrix hessian{};
+    const int code = objective.EVAL(x, solved.objective, gradient, hessian);
+    if (is_failure(code)) {
+        solved.status |= code;
+    }
+    return solved;
 }
 
 /// The point and tangent of `line` at `station` with option word 0, and the evaluation's code.

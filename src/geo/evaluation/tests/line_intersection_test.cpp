@@ -1195,6 +1195,58 @@ TEST_F(LineIntersection, BothFormsKeepTheStationsOfMeetingsAtLineEndsWithinTheLi
     }
 }
 
+TEST_F(LineIntersection, GivesTheStationsOfAMeetingAtAnEndOfAStraightWithinIt) {
+    // A straight starting or ending on a curved line, at an angle: the solver lets a station pass a bound by its
+    // step tolerance, and the meeting was answered up to 1.6e-6 before the straight's start or beyond its end, both
+    // in the search over pieces and from the caller's stations. Line 1 is a half circle of radius 10, a transition
+    // from curvature 1/600 to 1/70 over 120 or its secondary axis 30 to the left, or the weighted rational cubic;
+    // line 2 runs from its point at `station` `after` along `angle`, or ends there after `before`.
+    struct Case {
+        int line;
+        double station;
+        double angle;
+        double before;
+        double after;
+    };
+    const LineHandle lines[] = {axis({arc(10, 0, pi)}), transition_with_offset_axis(1.0 / 600, 1.0 / 70, 120, 30),
+                                weighted_cubic(1)};
+    const Case cases[] = {{0, 23.356311419606058, 6.0114671725634077, 0, 24.610004500280315},
+                          {1, 26.69273135102199, 5.0768111399771785, 24.081601133972175, 0},
+                          {2, 0.39235272195617221, 5.7167793390479593, 0, 22.502430141064742},
+                          {2, 0.10861378878035551, 4.8213510243297133, 20.023101988389527, 0},
+                          {2, 0.4708953866869442, 4.082576099437274, 0, 15.107912894546054},
+                          {2, 0.45198047523543794, 4.5940072670239998, 0, 16.234424880424353}};
+    for (const Case& c : cases) {
+        const LineHandle& line = lines[c.line];
+        LinePoint on;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), c.station, {}, on), 0);
+        const double end = c.before + c.after;
+        const LineHandle two = straight_through(on.point, heading(c.angle), c.before, c.after);
+        for (const int options : {0, static_cast<int>(Options::start_value_mode)}) {
+            SCOPED_TRACE(testing::Message() << "line " << c.line << " at " << c.station << " options " << options);
+            std::vector<IntersectionRow> rows(8);
+            rows[0].s1 = c.station;
+            rows[0].s2 = end / 2;
+            int count = 0;
+            ASSERT_LT(QDB_GEO_GAXSCT8(view_line(line.get()), view_line(two.get()), Options(options), rows, count), 128);
+            rows.resize(static_cast<std::size_t>(count));
+            ASSERT_FALSE(rows.empty());
+            for (const IntersectionRow& row : rows) {
+                EXPECT_GE(row.s1, line->smin);
+                EXPECT_LE(row.s1, line->smax);
+                EXPECT_GE(row.s2, 0);
+                EXPECT_LE(row.s2, end);
+            }
+            const auto at_station = std::find_if(rows.begin(), rows.end(), [&](const IntersectionRow& row) {
+                return std::fabs(row.s1 - c.station) < 1e-4;
+            });
+            ASSERT_NE(at_station, rows.end()) << listed(rows);
+            EXPECT_NEAR(at_station->s2, c.before, 1e-5);
+            EXPECT_LT(at_station->distance, 1e-5);
+        }
+    }
+}
+
 TEST_F(LineIntersection, TheMergedFormFindsATouchOnALineOfManySegmentsInLinearTime) {
     // Every candidate along a touch ran the test for line 1 lying along line 2, four foot searches over whole
     // lines, though it looks only at the lines' ends: candidates and searches both grew with the segments, and
