@@ -115,12 +115,21 @@ std::array<double, 2> solver_bounds(const Search& search) {
     return {low, high};
 }
 
-/// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed.
+/// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed. The
+/// solver lets a station pass a bound by its step tolerance; unless the foot may leave the line, the station is
+/// taken within the bounds and the distance measured there.
 std::optional<Foot> run_solver(const Search& search, double start) {
     QDB_GEO_GAXLOT_SOLVER objective(search.line, search.options, search.point);
     std::array<double, 1> x{start};
-    const SolverResult solved =
-        QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, solver_bounds(search), search.tolerance);
+    const std::array<double, 2> bounds = solver_bounds(search);
+    SolverResult solved = QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, bounds, search.tolerance);
+    const double within = std::clamp(x[0], bounds[0], bounds[1]);
+    if (!is_failure(solved.status) && !search.extends() && within != x[0]) {
+        x[0] = within;
+        QDB_GEO_GAXLOT_SOLVER::Vector gradient{};
+        QDB_GEO_GAXLOT_SOLVER::Matrix hessian{};
+        solved.status |= objective.EVAL(x, solved.objective, gradient, hessian);
+    }
     if (is_failure(solved.status)) {
         return std::nullopt;
     }

@@ -777,6 +777,45 @@ TEST_F(PerpendicularFoot, StartsFromTheCallersStationWhenAsked) {
     EXPECT_NEAR(distance, 5, 1e-12);
 }
 
+TEST_F(PerpendicularFoot, KeepsAFootFromTheCallersStationWithinTheRange) {
+    // Points whose foot on a half circle of radius 10 lies before the range, sought from the caller's station: the
+    // run held at the range's start ended up to 8.9e-16 before it, outside the range the caller gave.
+    struct Case {
+        Vec3 point;
+        double start;
+        StationRange range;
+    };
+    const Case cases[] = {
+        {{13.034839283441952, 3.2006539527662037, 1.6448769124743878},
+         26.762698455659148,
+         {3.2066725644482141, 12.308280262642292}},
+        {{9.8036778325515499, -0.60251071713640414, -4.0231557312495729},
+         5.429187211376977,
+         {1.6370260115740713, 4.9171981413469217}},
+        {{7.4367053205906721, 3.4512638157136446, -2.516740870534754},
+         18.434007244431662,
+         {7.9749748242090783, 16.204161388221397}},
+        {{10.861518885412469, 4.0437555554831315, -1.9177820205271079},
+         16.301458745043764,
+         {7.4379562612689947, 20.733443620652093}},
+    };
+    const LineHandle half = axis({arc(10, 0, pi)});
+    for (const Case& c : cases) {
+        for (const int options : {Options::start_value_mode, Options::start_value_mode | 4}) {
+            SCOPED_TRACE(testing::Message() << "from " << c.start << " options " << options);
+            double station = c.start;
+            double distance = 0;
+            const int code =
+                QDB_GEO_GAXLOT8(view_line(half.get()), Options(options), c.point, station, &distance, c.range);
+            EXPECT_EQ(code & foot_code::at_range_end, foot_code::at_range_end);
+            EXPECT_EQ(station, c.range[0]);
+            // Bit 4 measures in plan.
+            const Vec3 measured{c.point[0], c.point[1], (options & 4) != 0 ? 0 : c.point[2]};
+            EXPECT_NEAR(distance, length(measured - on_circle(10, c.range[0] / 10)), 1e-12);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheNearestPointOfASecondaryAxisWhoseOffsetBulges) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge from 20 to 80 that
     // starts flat and rises to 10 at 60: 0.01875 d² - 0.0003125 d³, d = s - 20. The nearest points of points
