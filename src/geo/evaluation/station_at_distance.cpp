@@ -283,6 +283,7 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
             solved.objective = scan.nearest->second * scan.nearest->second;
         }
     }
+    station = search::within_clamped_domain(line, options, station);
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXDIST", "GLN", line.given->nr, options.word())
             .vector("XYZ=", point)

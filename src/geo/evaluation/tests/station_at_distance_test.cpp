@@ -125,6 +125,42 @@ TEST_F(StationAtDistance, ReachesTheDistanceBesideAShortKnotSpanOfALongLine) {
     }
 }
 
+TEST_F(StationAtDistance, AnswersAStationAtAnEndWithinTheDomain) {
+    // Points whose distance is reached at an end of the line: the solver lets the station pass the end by its step
+    // tolerance, and the straight along x from 0 to 100 was answered at 100.0000056, the transition from curvature
+    // 1/600 to 1/70 over 120 at -1.9e-7, beyond the domain that holds the station where no station-handling bit is set.
+    struct Case {
+        int line;
+        int options;
+        Vec3 point;
+        double distance;
+        double start;
+        double end;
+    };
+    const LineHandle lines[] = {
+        axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight),
+        axis({testing_lines::transition(1.0 / 600, 1.0 / 70, 120,
+                                        testing_lines::offset_transition_point(1.0 / 600, 1.0 / 70, 120, 120, 0))},
+             2)};
+    const Case cases[] = {
+        {0, 8, {1.0616922147617187, 0.061836128344047295, 0}, 98.938327108928362, 78.041660303222045, 100},
+        {1,
+         Options::start_value_mode | 4,
+         {8.8053227097947264, 0.20379109749134552, 0},
+         8.8076806728584032,
+         87.906072620070319,
+         0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " options " << c.options);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(lines[c.line].get()), Options(c.options), c.point, c.distance, station),
+                  0);
+        EXPECT_GE(station, lines[c.line]->smin);
+        EXPECT_LE(station, lines[c.line]->smax);
+        EXPECT_NEAR(station, c.end, 1e-4);
+    }
+}
+
 TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     double station = 3;

@@ -29,7 +29,8 @@ class QDB_GEO_GAXDIST_SOLVER : public QDB_GEOX_SOLVER<1> {
 };
 
 /// One solver run from `station` for the station at `distance` from `point`, bounded by the given item's
-/// domain unless a station-handling bit is set; the suppressed coordinate acts through the evaluation.
+/// domain and answered within it unless a station-handling bit is set; the suppressed coordinate acts through the
+/// evaluation.
 /// A distance the line never reaches is no failure: the station then comes closest inside the bounds.
 /// A run answering success off the distance by more than the length tolerance (settled where the distance along the
 /// line turns), and on a secondary axis that may turn back at a cusp (offset times curvature reaching 1, where the
