@@ -198,16 +198,8 @@ inline Chord chord_of(const LineView& line, const LineSegment& segment, double s
 inline SolverResult solve_pair(const Setting& setting, std::array<double, 2>& x, const SolverLimits<2>& bounds) {
     QDB_GEO_GAXSCT_SOLVER objective(setting.line1, setting.line2, setting.options);
     SolverResult solved = QDB_GEOX_SOLVE<2>(objective, setting.options.word(), x, bounds, setting.length_tolerance);
-    const std::array<double, 2> within{std::clamp(x[0], bounds[0], bounds[1]), std::clamp(x[1], bounds[2], bounds[3])};
-    if (is_failure(solved.status) || setting.extends() || within == x) {
-        return solved;
-    }
-    x = within;
-    QDB_GEO_GAXSCT_SOLVER::Vector gradient{};
-    QDB_GEO_GAXSCT_SOLVER::Matrix hessian{};
-    const int code = objective.EVAL(x, solved.objective, gradient, hessian);
-    if (is_failure(code)) {
-        solved.status |= code;
+    if (!setting.extends()) {
+        search::held_within_limits<2>(objective, x, bounds, solved);
     }
     return solved;
 }

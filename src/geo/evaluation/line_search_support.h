@@ -5,6 +5,7 @@
 // item's own axis.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/nonlinear_solver.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "secondary_axis_derivatives.h"
@@ -83,6 +85,24 @@ inline bool searchable(const LineView& line) {
 /// end's own, so a station answered there is the end's.
 inline double within_clamped_domain(const LineView& line, Options options, double station) {
     return options.station_handling() == 0 ? std::clamp(station, line.given->smin, line.given->smax) : station;
+}
+
+/// Takes the stations `x` a run of `objective` ended at within `limits`, as the solver lets a station pass a bound
+/// by its step tolerance, and measures `solved`'s value there; a failed run is left as it is.
+template <int N>
+void held_within_limits(QDB_GEOX_SOLVER<N>& objective, std::array<double, N>& x, const SolverLimits<N>& limits,
+                        SolverResult& solved) {
+    std::array<double, N> within = x;
+    for (std::size_t i = 0; i < N; ++i) {
+        within[i] = std::clamp(x[i], limits[2 * i], limits[2 * i + 1]);
+    }
+    if (is_failure(solved.status) || within == x) {
+        return;
+    }
+    x = within;
+    typename QDB_GEOX_SOLVER<N>::Vector gradient{};
+    typename QDB_GEOX_SOLVER<N>::Matrix hessian{};
+    solved.status |= objective.EVAL(x, solved.objective, gradient, hessian);
 }
 
 /// The station at which a search takes the end values of a piece of `segment` ending at `end` (and starting at

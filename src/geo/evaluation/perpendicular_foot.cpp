@@ -123,12 +123,8 @@ std::optional<Foot> run_solver(const Search& search, double start) {
     std::array<double, 1> x{start};
     const std::array<double, 2> bounds = solver_bounds(search);
     SolverResult solved = QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, bounds, search.tolerance);
-    const double within = std::clamp(x[0], bounds[0], bounds[1]);
-    if (!is_failure(solved.status) && !search.extends() && within != x[0]) {
-        x[0] = within;
-        QDB_GEO_GAXLOT_SOLVER::Vector gradient{};
-        QDB_GEO_GAXLOT_SOLVER::Matrix hessian{};
-        solved.status |= objective.EVAL(x, solved.objective, gradient, hessian);
+    if (!search.extends()) {
+        search::held_within_limits<1>(objective, x, bounds, solved);
     }
     if (is_failure(solved.status)) {
         return std::nullopt;
