@@ -93,15 +93,15 @@ int useable_count(double length, double sheet, double step, int fallback) {
     return nearest_count(length, step, fallback);
 }
 
-int lines_ending_on_sheet(double top, double sheet, double step) {
+int steps_ending_on_sheet(double start, double sheet, double step) {
     if (!(step > 0) || !std::isfinite(step))
         return most_per_page;
-    // A line that ends on the edge, but for rounding, is on the sheet.
+    // A line or column that ends on the edge, but for rounding, is on the sheet.
     constexpr double rounding = 1e-9;
-    const double lines = std::floor((sheet - top) / step + rounding);
-    if (!(lines > 0))  // also a top that is no number
+    const double steps = std::floor((sheet - start) / step + rounding);
+    if (!(steps > 0))  // also a start that is no number
         return 0;
-    return static_cast<int>(std::min(lines, static_cast<double>(most_per_page)));
+    return static_cast<int>(std::min(steps, static_cast<double>(most_per_page)));
 }
 
 }  // namespace qvx_t_print
@@ -492,6 +492,11 @@ double QVX_T_Print::useableTopOnDevice() const {
     return hasUseableArea() ? d->useable_area.top() * deviceHeight() / paperHeightMM() : d->top * dotsY();
 }
 
+double QVX_T_Print::useableLeftOnDevice() const {
+    return d->useable_area.isValid() && paperWidthMM() > 0 ? d->useable_area.left() * deviceWidth() / paperWidthMM()
+                                                           : d->left * dotsX();
+}
+
 double QVX_T_Print::useableWidthOnDevice() const {
     return d->useable_area.isValid() && paperWidthMM() > 0
                ? d->useable_area.width() * deviceWidth() / paperWidthMM()
@@ -506,7 +511,7 @@ int QVX_T_Print::linesPerPage(bool useArea) const {
     if (useArea) {
         // The nearest count may take a last line that ends below the area; never one below the paper's edge.
         return std::min(useable_count(useableHeightOnDevice(), deviceHeight(), d->device_line_height, 66),
-                        lines_ending_on_sheet(useableTopOnDevice(), deviceHeight(), d->device_line_height));
+                        steps_ending_on_sheet(useableTopOnDevice(), deviceHeight(), d->device_line_height));
     }
     return nearest_count(deviceHeight(), d->device_line_height, 66);
 }
@@ -516,8 +521,11 @@ int QVX_T_Print::columnsPerPage(bool useArea) const {
         return 0;
     if (d->fixed_columns > 0)
         return d->fixed_columns;
-    if (useArea)
-        return useable_count(useableWidthOnDevice(), deviceWidth(), d->character_width, 80);
+    if (useArea) {
+        // As for lines: never a column that ends past the paper's edge.
+        return std::min(useable_count(useableWidthOnDevice(), deviceWidth(), d->character_width, 80),
+                        steps_ending_on_sheet(useableLeftOnDevice(), deviceWidth(), d->character_width));
+    }
     return nearest_count(deviceWidth(), d->character_width, 80);
 }
 

@@ -76,8 +76,8 @@ int nearest_count(double length, double step, int fallback);
 /// is where the margins leave no length (or one that is no number), or the `step` is no finite positive number.
 int useable_count(double length, double sheet, double step, int fallback);
 
-/// Lines of `step` that end on a `sheet` when the first begins at `top`: a count beyond it would print lines below the
-/// paper's edge. most_per_page where the step is no finite positive number (useable_count answers then).
-int lines_ending_on_sheet(double top, double sheet, double step);
+/// Lines or columns of `step` that end on a `sheet` when the first begins at `start`: a count beyond it would print
+/// them past the paper's edge. most_per_page where the step is no finite positive number (useable_count answers then).
+int steps_ending_on_sheet(double start, double sheet, double step);
 
 }  // namespace qvx_t_print

@@ -328,6 +328,41 @@ TEST_F(TextPrint, CountsOnlyLinesThatEndOnTheSheet) {
     }
 }
 
+// A line counts only the columns that end on the sheet, as a page only the lines. A left margin that left half a
+// column counted one and printed pages that showed only half of each line's first character; it is refused as
+// margins leaving no room. Without margins, a font of 4.96 columns a sheet counted five.
+TEST_F(TextPrint, CountsOnlyColumnsThatEndOnTheSheet) {
+    const struct {
+        const char* font;
+        double left;  // the left margin in mm; the right one is 0, the others 10 mm
+        int columns;  // of a line, 0 for none
+    } cases[] = {{"Courier New,40,-1,5,50,0,0,0,0,0", 205.5, 0}, {"Courier New,200,-1,5,50,0,0,0,0,0", 0, 4}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.font << ", left margin " << each.left << " mm");
+        MessageReader messages;
+        const QString pdf = path("wide.pdf");
+        const ViewerStandIn viewer;
+        int counted = -1;
+        print_numbered(pdf, 3, [&each, &counted](QVX_T_Print& engine) {
+            use_font(engine, each.font);
+            engine.setFlags(0);
+            engine.setMarginsInMM(each.left, 0, 10, 10);
+            engine.setPrinter(&application_printer());
+            counted = engine.columnsPerPage(true);
+        });
+        EXPECT_EQ(counted, each.columns);
+        if (each.columns == 0) {
+            EXPECT_EQ(messages.texts.join('|').toStdString(),
+                      "Error: Prepare printing failed. Printing aborted.\n\nNo line fits on a page: the margins leave "
+                      "no room on the paper. Choose smaller margins.");
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        } else {
+            EXPECT_EQ(messages.texts, QStringList());
+            EXPECT_EQ(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).count(QStringLiteral("L000")), 3);
+        }
+    }
+}
+
 // Margins that take the whole height or width of the sheet leave room for no line: the run says so and prints
 // nothing, where it printed 66 lines a page below the paper's edge, or 80 columns beyond its right edge. A margin
 // that is no number leaves no room either, where it printed 66 lines or 80 columns at no place.
@@ -396,7 +431,7 @@ TEST_F(TextPrint, RefusesASheetOfNoSize) {
 
 // A line spacing that is no positive number keeps the last one, and an area or spacing that would count beyond
 // any sheet counts at most 9999 lines and columns, where the count was cast from NaN or 1e308 to INT_MIN; an area
-// beyond the sheet's foot counts the lines that end on the sheet.
+// beyond the sheet's foot and edge counts the lines and columns that end on the sheet.
 TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
     auto printer = pdf_printer(path("metrics.pdf"));
     QVX_T_Print reference(printer.get());
@@ -421,7 +456,8 @@ TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
     vast.setUseableArea(QRectF(10, 10, 1e308, 1e308));
     const double line = QFontMetricsF(vast.fixedFont(), printer.get()).lineSpacing() * vast.lineSpacingFak();
     EXPECT_EQ(vast.linesPerPage(true), static_cast<int>(printer->height() * (297.0 - 10.0) / 297.0 / line));
-    EXPECT_EQ(vast.columnsPerPage(true), 9999);
+    const double column = QFontMetricsF(vast.fixedFont(), printer.get()).horizontalAdvance(QLatin1Char('8'));
+    EXPECT_EQ(vast.columnsPerPage(true), static_cast<int>(printer->width() * (210.0 - 10.0) / 210.0 / column));
 }
 
 // A printer font whose lines or characters measure nothing or no finite size on the printer, as a defaults file's

@@ -201,10 +201,11 @@ class QVX_T_Print {
     double dotsY() const;
     double footHeight() const;
     bool hasUseableArea() const;
-    /// The useable area's height, width and top on the printer, in device pixels.
+    /// The useable area's height, width, top and left on the printer, in device pixels.
     double useableHeightOnDevice() const;
     double useableWidthOnDevice() const;
     double useableTopOnDevice() const;
+    double useableLeftOnDevice() const;
     /// Whether the margins, or a useable area, take the whole height or width of the sheet, are no number, or leave
     /// less than a line or a column of a printer font that fits the sheet without them.
     bool marginsLeaveNoRoom() const;
