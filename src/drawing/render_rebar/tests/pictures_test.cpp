@@ -939,7 +939,7 @@ TEST(BarPicture, DrawsAHookTemplateLineThatReachesFarOut) {
     const std::string without_hook = render(straight_bar(), shipped_codes());
     const std::string lines[] = {"moveTo(-X, 0.1) lineTo(X, 0.1)", "moveTo(0, 0.1) lineTo(X, 0.1)",
                                  "moveTo(-X, 0.3) lineTo(X, -0.3)", "moveTo(-X, -X) lineTo(X, X)",
-                                 "moveTo(0.5, 0.5) lineTo(-X, -X)"};
+                                 "moveTo(0.5, 0.5) lineTo(-X, -X)", "moveTo(-X / 1e15, -X) lineTo(X / 1e15, X)"};
     for (const std::string& line : lines) {
         const auto reaching = [&](const std::string& reach) {
             return drawn(std::regex_replace(line, std::regex("X"), reach));

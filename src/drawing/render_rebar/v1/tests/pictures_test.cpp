@@ -285,7 +285,7 @@ TEST(FirstGenerationPicture, DrawsASymbolLineThatCrossesThePictureFromFarOut) {
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "across");
     const std::string lines[] = {"moveTo(-X, 0.3) lineTo(X, 0.3)", "moveTo(-X, -X) lineTo(X, X)",
-                                 "moveTo(0.1, 0.1) lineTo(-X, -X)"};
+                                 "moveTo(0.1, 0.1) lineTo(-X, -X)", "moveTo(-X / 1e19, -X) lineTo(X / 1e19, X)"};
     for (const std::string& line : lines) {
         const auto across = [&](const std::string& reach) {
             write_file(codes / "hooks" / "across.lua", std::regex_replace(line, std::regex("X"), reach));
