@@ -191,6 +191,10 @@ bool bounded_step(Iterate<N>& at, const Bounds<N>& bounds, bool enforce_bounds, 
         return true;
     }
     for (std::size_t i = 0; i < N; ++i) {
+        if (bounds.width[i] == 0) {
+            step[i] = bounds.lower[i] - at.x[i];  // fixed: the others' pull must not move it off its value
+            continue;
+        }
         if (step[i] < bounds.lower[i] - at.x[i] - at.tolerance) {
             if (state.lower_cuts[i] > most_cuts) {
                 return false;
@@ -272,6 +276,11 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
         Values<N> best_x = at.x;
         double best = seek_largest ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
         BoundState<N> bound_state;
+        for (std::size_t i = 0; i < N; ++i) {
+            // An unknown fixed by equal bounds is held from the first step: its slope would else turn the
+            // gradient steps of the others aside until it had been cut often enough to be held.
+            bound_state.held[i] = bounds.width[i] == 0;
+        }
         bool factorised = false;
         double last_determinant = 0;
         int failure = 0;

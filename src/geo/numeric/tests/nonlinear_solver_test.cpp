@@ -216,6 +216,23 @@ TEST(Solver, StepsDownTheSlopeBesideAnUnknownFixedByEqualBounds) {
     EXPECT_NEAR(solved.objective, 0.5625, 1e-10);
 }
 
+TEST(Solver, StepsDownTheSlopeBesideSeveralUnknownsFixedAtDifferentValues) {
+    // (x² - 1)² summed over four unknowns from x = 0.1, the last three fixed at 0.3, -0.8 and 1.9: their slopes
+    // turned the gradient steps aside, each step was cut back to them, and the start was answered with success.
+    SumOverUnknowns<4, std::array<double, 3> (*)(double)> wells([](double x) {
+        return std::array<double, 3>{(x * x - 1) * (x * x - 1), 4 * x * (x * x - 1), 12 * x * x - 4};
+    });
+    std::array<double, 4> x = {0.1, 0.1, 0.1, 0.1};
+    const SolverResult solved =
+        QDB_GEOX_SOLVE(wells, 0, x, SolverLimits<4>{0, 2, 0.3, 0.3, -0.8, -0.8, 1.9, 1.9}, 1e-12);
+    EXPECT_LT(solved.status, solver_status::failed);
+    EXPECT_NEAR(x[0], 1, 1e-6);
+    EXPECT_EQ(x[1], 0.3);
+    EXPECT_EQ(x[2], -0.8);
+    EXPECT_EQ(x[3], 1.9);
+    EXPECT_NEAR(solved.objective, 0.8281 + 0.1296 + 6.8121, 1e-9);
+}
+
 TEST(Solver, EndsOnABoundWhereTheOtherUnknownMovesNothing) {
     // (u + 1)², which v does not enter, from u on its lower bound: with u held there no slope was left, the
     // gradient step divided 0 by 0, and the solve evaluated at no number and failed.
